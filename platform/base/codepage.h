@@ -1,0 +1,28 @@
+// The 8-bit code page of the device (CP_ACP), Windows-1252 by default.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/wintypes.h"
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
+
+namespace qm {
+
+// Converts 8-bit text in the ANSI code page to UTF-16. Every byte has a
+// character in Windows-1252 except five; those become U+FFFD.
+std::u16string AnsiToWide(std::string_view ansi);
+// Converts UTF-16 to the ANSI code page. Returns false when a character does
+// not fit; `out` then holds '?' in its place.
+bool WideToAnsi(std::u16string_view wide, std::string& out);
+std::u16string Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::u16string_view wide);
+
+}  // namespace qm
+
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,
+                        int dstLength);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLength, LPSTR dst,
+                        int dstLength, LPCSTR defaultChar, BOOL* usedDefault);

@@ -1,0 +1,41 @@
+#include "platform/base/codepage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, Windows1252SpecialRangeMapsToItsLetters) {
+  struct Case {
+    const char* ansi;
+    std::u16string wide;
+  } cases[] = {
+      {"\x80", u"\u20AC"}, {"\x92", u"\u2019"}, {"\x93\x94", u"\u201C\u201D"},
+      {"\xE9", u"é"},      {"\xF1", u"ñ"},      {"\xBF\xA1", u"¿¡"},
+      {"plain", u"plain"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qm::AnsiToWide(c.ansi), c.wide) << c.ansi;
+    std::string back;
+    EXPECT_TRUE(qm::WideToAnsi(c.wide, back));
+    EXPECT_EQ(back, c.ansi);
+  }
+}
+
+TEST(CodePage, UndefinedBytesAndUnmappableCharactersAreReplaced) {
+  EXPECT_EQ(qm::AnsiToWide("a\x81z"), u"a\uFFFDz");
+  std::string out;
+  EXPECT_FALSE(qm::WideToAnsi(u"a\u0416z", out));  // Cyrillic Zhe has no place
+  EXPECT_EQ(out, "a?z");
+}
+
+TEST(CodePage, Win32StyleCallsReportSizes) {
+  const char* text = "caf\xE9";
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, 4, nullptr, 0), 4);
+  WCHAR buf[8] = {};
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, 4, buf, 8), 4);
+  EXPECT_EQ(std::u16string(buf, 4), u"café");
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, 4, buf, 2), 0);  // too small
+  BOOL usedDefault = TRUE;
+  char out[8] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"café", 4, out, 8, nullptr, &usedDefault), 4);
+  EXPECT_FALSE(usedDefault);
+  EXPECT_EQ(std::string(out, 4), text);
+}
