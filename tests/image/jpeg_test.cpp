@@ -35,7 +35,7 @@ struct Cursor {
 DWORD ReadChunk(LPSTR buffer, DWORD max, LPARAM lParam) {
   auto* c = reinterpret_cast<Cursor*>(lParam);
   const size_t n = std::min<size_t>(max, c->data->size() - c->pos);
-  std::memcpy(buffer, c->data->data() + c->pos, n);
+  if (n > 0) std::memcpy(buffer, c->data->data() + c->pos, n);
   c->pos += n;
   return static_cast<DWORD>(n);
 }
