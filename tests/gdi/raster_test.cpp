@@ -271,6 +271,18 @@ TEST(Objects, StockObjectsSurviveDeleteAndDeletedSelectionsWaitForRelease) {
   EXPECT_EQ(GetDeviceCaps(c.dc(), BITSPIXEL), 32);
 }
 
+TEST(Objects, AContextDeletedWithSavedLevelsLetsGoOfTheirObjects) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  SelectObject(dc, red);
+  SaveDC(dc);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_EQ(GetObjectType(red), OBJ_BRUSH) << "kept for the saved level";
+  DeleteDC(dc);
+  EXPECT_EQ(GetObjectType(red), 0u);
+}
+
 TEST(Objects, ABitmapIsInOneMemoryContextAtATime) {
   Canvas a(2, 2);
   HDC other = CreateCompatibleDC(nullptr);

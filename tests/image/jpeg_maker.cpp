@@ -18,8 +18,8 @@ std::vector<std::uint8_t> MakeJpeg(int width, int height,
   jpeg_mem_dest(&cinfo, &out, &size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = options.grayscale ? 1 : 3;
-  cinfo.in_color_space = options.grayscale ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.input_components = options.grayscale ? 1 : options.cmyk ? 4 : 3;
+  cinfo.in_color_space = options.grayscale ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&cinfo);
@@ -31,6 +31,11 @@ std::vector<std::uint8_t> MakeJpeg(int width, int height,
       const std::uint32_t p = pixel(x, y);
       if (options.grayscale) {
         row[x] = static_cast<JSAMPLE>(p & 0xFF);
+      } else if (options.cmyk) {
+        row[x * 4] = static_cast<JSAMPLE>(p >> 16);
+        row[x * 4 + 1] = static_cast<JSAMPLE>(p >> 8);
+        row[x * 4 + 2] = static_cast<JSAMPLE>(p);
+        row[x * 4 + 3] = 255;
       } else {
         row[x * 3] = static_cast<JSAMPLE>(p >> 16);
         row[x * 3 + 1] = static_cast<JSAMPLE>(p >> 8);

@@ -12,6 +12,8 @@ struct JpegOptions {
   int quality = 95;
   bool grayscale = false;
   bool progressive = false;
+  // Four inks with Adobe's marker; stored as the inverted inks R, G, B, 255.
+  bool cmyk = false;
 };
 
 // `pixel` gives 0x00RRGGBB for (x, y).

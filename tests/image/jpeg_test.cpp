@@ -112,11 +112,13 @@ TEST(Jpeg, DecodesInAnyPieceSizeToTheRightSizeAndColours) {
   }
 }
 
-TEST(Jpeg, GrayscaleAndProgressivePicturesDecode) {
+TEST(Jpeg, GrayscaleProgressiveAndCmykPicturesDecode) {
   JpegOptions gray;
   gray.grayscale = true;
   JpegOptions progressive;
   progressive.progressive = true;
+  JpegOptions cmyk;
+  cmyk.cmyk = true;
   struct Case {
     std::vector<std::uint8_t> bytes;
     std::uint32_t centre;
@@ -124,6 +126,7 @@ TEST(Jpeg, GrayscaleAndProgressivePicturesDecode) {
   const Case cases[] = {
       {MakeJpeg(16, 16, [](int, int) { return 0x808080u; }, gray), 0x808080},
       {QuadrantJpeg(32, 32, progressive), kQuadrants[0]},
+      {QuadrantJpeg(32, 32, cmyk), kQuadrants[0]},
   };
   for (const Case& k : cases) {
     Result r = Decode(k.bytes, 1024);
