@@ -115,9 +115,7 @@ DeviceContext* LiveDC(HDC hdc) {
 }
 
 HDC CreateSurfaceDC(Surface& target, POINT origin, const RECT& clip) {
-  auto* dc = new DeviceContext(&target, origin, clip);
-  dc->state.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  return dc;
+  return new DeviceContext(&target, origin, clip);
 }
 
 Surface* SurfaceOfDC(HDC hdc) {
