@@ -251,7 +251,8 @@ TEST(Text, DrawTextVerticalCentringAndCalcRect) {
   TEXTMETRIC tm{};
   GetTextMetrics(a.dc(), &tm);
   RECT r{0, 0, 100, 60};
-  DrawText(a.dc(), u"Title", -1, &r, DT_SINGLELINE | DT_VCENTER);
+  EXPECT_EQ(DrawText(a.dc(), u"Title", -1, &r, DT_SINGLELINE | DT_VCENTER),
+            (60 - tm.tmHeight) / 2 + tm.tmHeight);
   TextOut(b.dc(), 0, (60 - tm.tmHeight) / 2, u"Title", 5);
   EXPECT_EQ(a.Ascii(), b.Ascii());
   RECT calc{3, 4, 3, 4};
