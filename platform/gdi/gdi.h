@@ -200,6 +200,8 @@ DWORD GetObjectType(HGDIOBJ obj);
 int GetObject(HGDIOBJ obj, int size, LPVOID buffer);
 
 HBRUSH CreateSolidBrush(COLORREF color);
+// lfWidth, lfEscapement and lfOrientation are not used: text is drawn
+// upright in the face's own widths.
 HPEN CreatePen(int style, int width, COLORREF color);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
@@ -322,5 +324,10 @@ struct FontFile {
   bool syntheticItalic = false;
 };
 bool ResolveFontFile(HFONT font, FontFile* out);
+
+// Objects and contexts created and not yet deleted (stock objects not
+// counted), so that tests can check a paint leaves nothing behind.
+size_t LiveGdiObjectCount();
+size_t LiveDCCount();
 
 }  // namespace qm
