@@ -28,6 +28,9 @@ constexpr int kEmboldenDivisor = 24;
 // Fonts kept while no HFONT uses them.
 constexpr size_t kCacheKeep = 48;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
+// Without the face's own strike-out position: this fraction of the em
+// above the baseline, about half the height of a lower-case letter.
+constexpr double kStrikeOutFraction = 0.3;
 
 FT_Library Library() {
   static FT_Library library = [] {
@@ -181,7 +184,7 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
     inst->strikePos_ = Round(os2->yStrikeoutPosition * scale);
   } else {
     inst->strikeThickness_ = thick;
-    inst->strikePos_ = Round(em * 0.3);
+    inst->strikePos_ = Round(em * kStrikeOutFraction);
   }
   return inst;
 }
