@@ -16,7 +16,7 @@ What it writes (UTF-8, one verse per line, "location<TAB>words", LF endings):
 
     web.txt          whole World English Bible, 66 books (engWEB2015eb)
     kjv.txt          whole King James Version (engKJV2006eb)
-    web-daily.txt    366 verses, one per day of a leap year (WEB)
+    web-daily.txt    366 verses: the first day, then one per day of the year (WEB)
     kjv-daily.txt    the same 366 references (KJV)
     rv1909-daily.txt the same 366 references, Reina-Valera 1909 (spaRV1909eb),
                      with Spanish book names
