@@ -6,6 +6,7 @@
 
 #include "platform/image/imgdecmp.h"
 #include "platform/image/png_io.h"
+#include "platform/ui/command_bar_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_tracker.h"
 #include "platform/ui/window_system.h"
@@ -54,6 +55,7 @@ constexpr qm::MenuBarButtonTemplate kButtons[] = {
 };
 constexpr qm::MenuBarTemplate kMenuBar{kMenuId, kButtons};
 
+constexpr UINT kMsgReportMenus = WM_APP + 1;
 constexpr int kPictureWidth = 240;
 constexpr int kPictureHeight = 110;
 
@@ -111,6 +113,7 @@ BEGIN_MESSAGE_MAP(CDemoDlg, CDialog)
   ON_WM_PAINT()
   ON_WM_INITMENUPOPUP()
   ON_WM_TIMER()
+  ON_MESSAGE(kMsgReportMenus, OnReportMenus)
   ON_COMMAND_RANGE(kCmdRed, kCmdBlue, OnColor)
   ON_COMMAND_RANGE(kCmdSmall, kCmdLarge, OnSize)
   ON_COMMAND(kCmdBorder, OnBorder)
@@ -132,6 +135,15 @@ BOOL CDemoDlg::OnInitDialog() {
   picture_ = MakePicture();
   if (!m_statusPath.empty()) {
     std::ofstream(m_statusPath, std::ios::trunc).flush();
+    // Where the menu bar's buttons are, for the window test's clicks.
+    CRect bar;
+    GetCommandBar()->GetWindowRect(&bar);
+    const auto& buttons = qm::CommandBarOf(GetCommandBar()->m_hWnd)->buttons();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      Report("button " + CString(buttons[i].label.c_str()).ToUtf8() + " " +
+             std::to_string(bar.left + (buttons[i].rect.left + buttons[i].rect.right) / 2) + " " +
+             std::to_string(bar.top + (buttons[i].rect.top + buttons[i].rect.bottom) / 2));
+    }
     ShootSoon();
   }
   return TRUE;
@@ -204,13 +216,24 @@ void CDemoDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
       state.DoUpdate(this, TRUE);
     }
   }
-  // Where each item will appear, for the window test's clicks.
-  if (!m_statusPath.empty()) {
-    qm::Menu* menu = qm::ToMenu(pPopupMenu->m_hMenu);
-    const SIZE size = qm::MenuTracker::Measure(*menu);
-    Report("popup " + std::to_string(nIndex) + " height " + std::to_string(size.cy));
-  }
+  // Once the popup is up, say where its items are, for the window test.
+  if (!m_statusPath.empty()) PostMessage(kMsgReportMenus);
   CDialog::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+}
+
+LRESULT CDemoDlg::OnReportMenus(WPARAM, LPARAM) {
+  const qm::MenuTracker& tracker = qm::MenuTracker::Get();
+  for (size_t level = 0; level < tracker.Depth(); ++level) {
+    const qm::MenuTracker::Level& l = tracker.LevelAt(level);
+    const RECT popup = qm::WindowSystem::Get().ScreenRect(l.window);
+    for (size_t i = 0; i < l.menu->items.size(); ++i) {
+      const RECT r = qm::MenuTracker::ItemRect(*l.menu, static_cast<int>(i));
+      Report("item " + CString(l.menu->items[i].text.c_str()).ToUtf8() + " " +
+             std::to_string(popup.left + (r.left + r.right) / 2) + " " +
+             std::to_string(popup.top + (r.top + r.bottom) / 2));
+    }
+  }
+  return 0;
 }
 
 void CDemoDlg::OnColor(UINT id) {

@@ -51,6 +51,7 @@ class CDemoDlg : public CDialog {
   afx_msg void OnUpdateColor(CCmdUI* pCmdUI);
   afx_msg void OnUpdateBorder(CCmdUI* pCmdUI);
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnReportMenus(WPARAM, LPARAM);
 
  private:
   void Report(const std::string& line) const;
