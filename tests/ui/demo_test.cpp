@@ -67,3 +67,25 @@ TEST(Demo, ScreenWithCascadingMenuOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Demo, MessageBoxWithAPlainCommandBarButton) {
+  qm::TestDriver driver;
+  demo::CDemoDlg dlg;
+  driver.TapMenuBarButton(0)
+      .TapMenuItem(u"About...")
+      .Then([&] {
+        CString caption;
+        CWnd::GetActiveWindow()->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(u"About"));
+        EXPECT_TRUE(driver.SaveScreenshot("ui-demo-about.png"));
+      })
+      .TapMenuBarButton(0)  // "OK" in the box's command bar
+      .Then([&] { EXPECT_EQ(CWnd::GetActiveWindow(), &dlg); })
+      .Command(IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(driver.UnresolvedTaps(), 0);
+}
+
+}  // namespace

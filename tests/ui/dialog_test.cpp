@@ -2,6 +2,7 @@
 // end, the navigation bar's "ok", WM_CLOSE, data exchange.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,61 @@ TEST(Dialog, ButtonClickNotifiesTheParentAndDataExchangeReadsTheCheckBox) {
   // the button and Space clicked it; the tapped check box stays checked.
   EXPECT_EQ(dlg.events, (std::vector<std::string>{"push", "push"}));
   EXPECT_EQ(dlg.m_nCheck, BST_CHECKED);
+}
+
+}  // namespace
+
+namespace {
+
+// The parent colours its static text through WM_CTLCOLORSTATIC.
+class CColouringDlg : public COuterDlg {
+ public:
+  CBrush m_yellow{RGB(255, 255, 0)};
+  std::vector<UINT> kinds;
+  int timerTicks = 0;
+
+ protected:
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    kinds.push_back(nCtlColor);
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd->GetDlgCtrlID() == IDC_STATIC) {
+      pDC->SetTextColor(RGB(0, 0, 255));
+      return m_yellow;
+    }
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+  }
+  afx_msg void OnTimer(UINT_PTR) { ++timerTicks; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouringDlg, COuterDlg)
+  ON_WM_CTLCOLOR()
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(Dialog, ParentColoursItsStaticTextAndTimersTick) {
+  qm::TestDriver driver;
+  CColouringDlg dlg;
+  // The static: x 0, y 120 DU, 135 by 8 DU: pixels (0,195) to (203,208).
+  const int left = 2;
+  const int top = 26 + 196;
+  driver.Then([&] {
+          EXPECT_EQ(driver.Pixel(left, top), 0xFFFF00u);
+          EXPECT_NE(std::find(dlg.kinds.begin(), dlg.kinds.end(), CTLCOLOR_DLG), dlg.kinds.end());
+          EXPECT_NE(std::find(dlg.kinds.begin(), dlg.kinds.end(), CTLCOLOR_BTN), dlg.kinds.end());
+          dlg.SetTimer(7, 100);
+        })
+      .Wait(50)
+      .Then([&] { EXPECT_EQ(dlg.timerTicks, 0); })
+      .Wait(60)
+      .Then([&] { EXPECT_EQ(dlg.timerTicks, 1); })
+      .Wait(100)
+      .Then([&] {
+        EXPECT_EQ(dlg.timerTicks, 2);
+        dlg.KillTimer(7);
+      })
+      .Wait(500)
+      .Then([&] { EXPECT_EQ(dlg.timerTicks, 2); });
+  dlg.DoModal();
 }
 
 }  // namespace
