@@ -493,11 +493,13 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       for (char16_t unit : e.text) DeliverKey(WM_CHAR, unit);
       return;
     case InputEvent::Kind::kKeyDown:
+      // Alt alone (pressed and released with no key between) opens the menu.
+      altAlone_ = e.key == VK_MENU && !grab_;
       if (grab_) {
         grab_->OnKey(e.key);
         return;
       }
-      if ((e.key == VK_F10 || e.key == VK_MENU) && OpenMenuBarByKeyboard(ActiveBar())) return;
+      if (e.key == VK_F10 && OpenMenuBarByKeyboard(ActiveBar())) return;
       if (e.key == VK_TAB && active_ && active_->windowClass->name == kDialogClass &&
           Send(active_, WM_NEXTDLGCTL, 0, 0) != 0) {
         return;
@@ -509,11 +511,17 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kKeyUp:
-      if (!grab_) DeliverKey(WM_KEYUP, e.key);
+      if (grab_) return;
+      if (e.key == VK_MENU && altAlone_) {
+        altAlone_ = false;
+        if (OpenMenuBarByKeyboard(ActiveBar())) return;
+      }
+      DeliverKey(WM_KEYUP, e.key);
       return;
     case InputEvent::Kind::kPointerDown:
     case InputEvent::Kind::kPointerMove:
     case InputEvent::Kind::kPointerUp:
+      altAlone_ = false;
       DeliverPointer(e.kind, e.point);
       return;
   }

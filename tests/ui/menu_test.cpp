@@ -120,7 +120,8 @@ TEST(MenuBar, KeyboardOpensMovesAndChooses) {
       // F10 opens "File"; Right goes to "View" at "Font Color"; Right
       // opens it at "Red"; Down twice is "Blue"; Enter chooses.
       {{VK_F10, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}, {demo::kCmdBlue}},
-      // Alt opens "File" at its first item; Up wraps to its last, "Exit".
+      // Alt (pressed and released) opens "File" at its first item; Up
+      // wraps to its last, "Exit".
       {{VK_MENU, VK_UP, VK_RETURN}, {ID_APP_EXIT}},
       // Escape closes a sub-popup, then the menu; nothing is chosen.
       {{VK_F10, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE, VK_RETURN}, {}},
@@ -134,6 +135,18 @@ TEST(MenuBar, KeyboardOpensMovesAndChooses) {
     dlg.DoModal();
     EXPECT_EQ(dlg.commands, c.commands);
   }
+}
+
+TEST(MenuBar, AltOpensTheMenuOnlyWhenPressedAlone) {
+  qm::TestDriver driver;
+  CRecordingDemo dlg;
+  driver.KeyDown(VK_MENU)
+      .Key(VK_RIGHT)  // Alt+Right: a shortcut of someone else's, not the menu
+      .KeyUp(VK_MENU)
+      .Then([&] { EXPECT_FALSE(MenuTracker::Get().IsOpen()); })
+      .Key(VK_MENU)
+      .Then([&] { EXPECT_TRUE(MenuTracker::Get().IsOpen()); });
+  dlg.DoModal();
 }
 
 }  // namespace

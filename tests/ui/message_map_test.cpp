@@ -71,6 +71,10 @@ class CDerivedWnd : public CBaseWnd {
     CBaseWnd::OnLButtonDown(nFlags, point);
   }
   afx_msg LRESULT OnCustom(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam + lParam); }
+  afx_msg void OnListClick(NMHDR* header, LRESULT* result) {
+    calls.push_back("notify " + std::to_string(header->idFrom));
+    *result = 5;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -80,6 +84,7 @@ BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
   ON_WM_KEYDOWN()
   ON_WM_LBUTTONDOWN()
   ON_MESSAGE(kMsgCustom, OnCustom)
+  ON_NOTIFY(NM_CLICK, 77, OnListClick)
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -158,6 +163,30 @@ TEST_F(MessageMapTest, TapArrivesInClientCoordinatesThenDefaultProcessing) {
   driver.RunUntilIdle();
   EXPECT_EQ(wnd.lastPoint, CPoint(30, 40));
   EXPECT_EQ(g_classSaw, (std::vector<UINT>{WM_LBUTTONDOWN}));
+}
+
+TEST_F(MessageMapTest, NotificationsMatchCodeAndControlAndReturnTheirResult) {
+  struct Case {
+    UINT code;
+    UINT_PTR id;
+    LRESULT result;
+    size_t calls;
+  };
+  const Case cases[] = {{NM_CLICK, 77, 5, 1}, {NM_DBLCLK, 77, 0, 0}, {NM_CLICK, 78, 0, 0}};
+  for (const Case& c : cases) {
+    wnd.calls.clear();
+    NMHDR header{nullptr, c.id, c.code};
+    EXPECT_EQ(wnd.SendMessage(WM_NOTIFY, c.id, reinterpret_cast<LPARAM>(&header)), c.result);
+    EXPECT_EQ(wnd.calls.size(), c.calls);
+  }
+}
+
+TEST_F(MessageMapTest, DisabledAndHiddenWindowsGetNoTaps) {
+  wnd.EnableWindow(FALSE);
+  driver.Tap(30, 66).Then([&] { wnd.EnableWindow(TRUE); wnd.ShowWindow(SW_HIDE); }).Tap(30, 66);
+  driver.RunUntilIdle();
+  EXPECT_TRUE(g_classSaw.empty());
+  EXPECT_EQ(wnd.lastPoint, CPoint(0, 0));
 }
 
 TEST_F(MessageMapTest, HasAHandlerIsAnsweredWithoutRunningIt) {
