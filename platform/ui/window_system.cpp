@@ -486,7 +486,12 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       if (e.step) e.step();
       return;
     case InputEvent::Kind::kClose:
-      if (active_) Post(active_, WM_CLOSE, 0, 0);
+      // With no window left to close, closing ends the application.
+      if (active_) {
+        Post(active_, WM_CLOSE, 0, 0);
+      } else {
+        PostQuit(0);
+      }
       return;
     case InputEvent::Kind::kText:
       if (grab_) return;
