@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Demo, HeadlessScreenshotThroughRunApplication) {
+TEST(UiDemo, HeadlessScreenshotThroughRunApplication) {
   const std::string path = "ui-demo.png";
   std::remove(path.c_str());
   bool ran = false;
@@ -54,7 +54,7 @@ TEST(Demo, HeadlessScreenshotThroughRunApplication) {
   EXPECT_LT(sun & 0xFF, 0xD0u);
 }
 
-TEST(Demo, ScreenWithCascadingMenuOpen) {
+TEST(UiDemo, ScreenWithCascadingMenuOpen) {
   qm::TestDriver driver;
   demo::CDemoDlg dlg;
   driver.TapMenuBarButton(1).TapMenuItem(u"Font Color").Then([&] {
@@ -70,7 +70,7 @@ TEST(Demo, ScreenWithCascadingMenuOpen) {
 
 namespace {
 
-TEST(Demo, MessageBoxWithAPlainCommandBarButton) {
+TEST(UiDemo, MessageBoxWithAPlainCommandBarButton) {
   qm::TestDriver driver;
   demo::CDemoDlg dlg;
   driver.TapMenuBarButton(0)

@@ -91,7 +91,7 @@ BEGIN_MESSAGE_MAP(COuterDlg, CDialog)
   ON_BN_CLICKED(kButtonId, OnPush)
 END_MESSAGE_MAP()
 
-TEST(Dialog, ControlsArePlacedInDialogUnitsInAFullScreenDialog) {
+TEST(UiDialog, ControlsArePlacedInDialogUnitsInAFullScreenDialog) {
   qm::TestDriver driver;
   COuterDlg dlg;
   driver.Then([&] {
@@ -110,7 +110,7 @@ TEST(Dialog, ControlsArePlacedInDialogUnitsInAFullScreenDialog) {
   EXPECT_EQ(dlg.m_push.m_hWnd, nullptr);
 }
 
-TEST(Dialog, NestedModalLoopsEndByEndDialogAndByContinueModal) {
+TEST(UiDialog, NestedModalLoopsEndByEndDialogAndByContinueModal) {
   qm::TestDriver driver;
   COuterDlg dlg;
   driver.Command(kCmdOpenInner)
@@ -128,7 +128,7 @@ TEST(Dialog, NestedModalLoopsEndByEndDialogAndByContinueModal) {
   EXPECT_EQ(dlg.innerResults, (std::vector<INT_PTR>{IDOK, -1}));
 }
 
-TEST(Dialog, UsedUpScriptEndsEveryOpenLoopWithCancel) {
+TEST(UiDialog, UsedUpScriptEndsEveryOpenLoopWithCancel) {
   qm::TestDriver driver;
   COuterDlg dlg;
   driver.Command(kCmdOpenInner);
@@ -136,7 +136,7 @@ TEST(Dialog, UsedUpScriptEndsEveryOpenLoopWithCancel) {
   EXPECT_EQ(dlg.innerResults, (std::vector<INT_PTR>{IDCANCEL}));
 }
 
-TEST(Dialog, CloseBecomesCancelAndNavigationOkSendsIdok) {
+TEST(UiDialog, CloseBecomesCancelAndNavigationOkSendsIdok) {
   struct Case {
     const char* name;
     std::function<void(qm::TestDriver&)> script;
@@ -160,7 +160,7 @@ TEST(Dialog, CloseBecomesCancelAndNavigationOkSendsIdok) {
   }
 }
 
-TEST(Dialog, NoOkInTheNavigationBarWhenTheDialogAsksForNone) {
+TEST(UiDialog, NoOkInTheNavigationBarWhenTheDialogAsksForNone) {
   qm::TestDriver driver;
   COuterDlg dlg;
   const int okX = qm::kScreenWidth - 18;
@@ -171,7 +171,7 @@ TEST(Dialog, NoOkInTheNavigationBarWhenTheDialogAsksForNone) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);  // the tap did nothing; the script ran out
 }
 
-TEST(Dialog, ButtonClickNotifiesTheParentAndDataExchangeReadsTheCheckBox) {
+TEST(UiDialog, ButtonClickNotifiesTheParentAndDataExchangeReadsTheCheckBox) {
   qm::TestDriver driver;
   COuterDlg dlg;
   // Button at (15,33) 60x23 and check box at (15,65) in client coordinates.
@@ -212,7 +212,7 @@ BEGIN_MESSAGE_MAP(CColouringDlg, COuterDlg)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-TEST(Dialog, ParentColoursItsStaticTextAndTimersTick) {
+TEST(UiDialog, ParentColoursItsStaticTextAndTimersTick) {
   qm::TestDriver driver;
   CColouringDlg dlg;
   // The static: x 0, y 120 DU, 135 by 8 DU: pixels (0,195) to (203,208).
