@@ -312,6 +312,9 @@ struct IconImage {
 };
 // An icon holding one or more sizes; null when none is valid.
 HICON CreateIconFromPixels(std::vector<IconImage> images);
+// The same, for an icon shared by every user of a resource, as LoadIcon gives
+// out: DestroyIcon does not free it.
+HICON CreateSharedIconFromPixels(std::vector<IconImage> images);
 // The images of an icon, largest first; null when `icon` is not one.
 const std::vector<IconImage>* IconImagesOf(HICON icon);
 

@@ -36,6 +36,12 @@ HICON CreateIconFromPixels(std::vector<IconImage> images) {
   return icon;
 }
 
+HICON CreateSharedIconFromPixels(std::vector<IconImage> images) {
+  HICON icon = CreateIconFromPixels(std::move(images));
+  if (icon != nullptr) static_cast<IconObject*>(icon)->shared = true;
+  return icon;
+}
+
 const std::vector<IconImage>* IconImagesOf(HICON icon) {
   IconObject* i = LiveIcon(icon);
   return i ? &i->images : nullptr;
@@ -48,6 +54,7 @@ using namespace qm;
 BOOL DestroyIcon(HICON icon) {
   IconObject* i = LiveIcon(icon);
   if (!i) return FALSE;
+  if (i->shared) return TRUE;
   LiveIcons().erase(icon);
   delete i;
   return TRUE;

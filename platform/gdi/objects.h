@@ -41,6 +41,7 @@ struct BitmapObject : HBITMAP__, ObjectState {
 
 struct IconObject : HICON__ {
   std::vector<IconImage> images;  // largest first
+  bool shared = false;            // loaded from resources: DestroyIcon leaves it
 };
 
 // True while `obj` is a handle this platform gave out and has not freed.

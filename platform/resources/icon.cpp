@@ -46,10 +46,10 @@ bool DecodePng(const BYTE* data, std::size_t size, IconImage& out) {
   }
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+  out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (std::size_t i = 0; i < out.argb.size(); ++i) {
     const BYTE* p = &rgba[i * 4];
-    out.pixels[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
+    out.argb[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (p[0] << 16) | (p[1] << 8) | p[2];
   }
   return true;
 }
@@ -77,14 +77,14 @@ std::vector<IconImage> DecodeIconFile(const void* data, std::size_t size) {
 }
 
 const IconImage* IconImageFor(HICON icon, int size) {
-  const auto* ours = dynamic_cast<const Icon*>(icon);
-  if (ours == nullptr || ours->images().empty()) return nullptr;
+  const std::vector<IconImage>* images = IconImagesOf(icon);
+  if (images == nullptr || images->empty()) return nullptr;
   const IconImage* best = nullptr;
-  for (const IconImage& image : ours->images()) {
+  for (const IconImage& image : *images) {
     if (image.width >= size && (best == nullptr || image.width < best->width)) best = &image;
   }
   if (best != nullptr) return best;
-  for (const IconImage& image : ours->images()) {
+  for (const IconImage& image : *images) {
     if (best == nullptr || image.width > best->width) best = &image;
   }
   return best;
@@ -97,7 +97,7 @@ namespace {
 // Loaded icons are shared and live until the program ends.
 struct IconCache {
   std::mutex mutex;
-  std::map<HRSRC, std::unique_ptr<qm::Icon>> icons;
+  std::map<HRSRC, HICON> icons;
 };
 
 IconCache& TheIconCache() {
@@ -117,9 +117,10 @@ HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName) {
     auto images = qm::DecodeIconFile(LockResource(LoadResource(hInstance, found)),
                                      SizeofResource(hInstance, found));
     if (images.empty()) return nullptr;
-    it = cache.icons.emplace(found, std::make_unique<qm::Icon>(std::move(images))).first;
+    HICON icon = qm::CreateSharedIconFromPixels(std::move(images));
+    if (icon == nullptr) return nullptr;
+    it = cache.icons.emplace(found, icon).first;
   }
-  return it->second.get();
+  return it->second;
 }
 
-BOOL DestroyIcon(HICON hIcon) { return hIcon != nullptr ? TRUE : FALSE; }

@@ -1,4 +1,5 @@
-// The icon object behind an HICON: one image per size, ARGB pixels.
+// Icon groups among the resources: .ico files whose images are PNG data,
+// turned into the drawing library's icons.
 #pragma once
 
 #include <cstddef>
@@ -6,25 +7,9 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/gdi.h"
 
 namespace qm {
-
-// One image of an icon: width x height pixels, rows top to bottom, each pixel
-// 0xAARRGGBB with straight (not premultiplied) alpha.
-struct IconImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-class Icon : public HICON__ {
- public:
-  explicit Icon(std::vector<IconImage> images) : images_(std::move(images)) {}
-  const std::vector<IconImage>& images() const { return images_; }
-
- private:
-  std::vector<IconImage> images_;
-};
 
 // The images of an icon file (.ico layout) whose entries hold PNG data;
 // entries that are not readable PNG images are left out.

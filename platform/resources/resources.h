@@ -54,8 +54,8 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax)
 // shared: loading it again gives the same handle, and it lives until the
 // program ends. Null when the group is missing or holds no image it can read.
 HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName);
-// Does nothing for the shared icons of LoadIcon; returns TRUE for any icon.
-BOOL DestroyIcon(HICON hIcon);
+// DestroyIcon is the drawing library's; it leaves the shared icons of
+// LoadIcon alone.
 
 namespace qm {
 

@@ -20,12 +20,12 @@ TEST(Icons, ProgramIconHasBothSizes) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, c.given) << c.asked;
     EXPECT_EQ(image->height, c.given) << c.asked;
-    ASSERT_EQ(image->pixels.size(), static_cast<size_t>(c.given * c.given));
+    ASSERT_EQ(image->argb.size(), static_cast<size_t>(c.given * c.given));
   }
   // A rounded square: clear corners, an opaque middle.
   const qm::IconImage& big = *qm::IconImageFor(icon, 32);
-  EXPECT_EQ(big.pixels[0] >> 24, 0u);
-  EXPECT_EQ(big.pixels[16 * 32 + 2] >> 24, 0xFFu);
+  EXPECT_EQ(big.argb[0] >> 24, 0u);
+  EXPECT_EQ(big.argb[16 * 32 + 2] >> 24, 0xFFu);
   EXPECT_EQ(DestroyIcon(icon), TRUE);
   EXPECT_NE(qm::IconImageFor(LoadIcon(nullptr, MAKEINTRESOURCE(128)), 16), nullptr);
 }
