@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "platform/base/codepage.h"
 #include "platform/base/cstring.h"
 #include "platform/files/find_file.h"
