@@ -1,0 +1,132 @@
+// The registry: keys under predefined roots, each holding named, typed values.
+//
+// The calls, results and sizes are the device's: a REG_SZ's size counts its
+// terminator in bytes of UTF-16, a buffer too small gives ERROR_MORE_DATA with
+// the size needed and no data, a missing key or value gives
+// ERROR_FILE_NOT_FOUND. The keys live in a text file in the registry editor's
+// export layout (see RegistryFilePath); every change is written there at once,
+// safely against a crash and against a second running copy.
+#pragma once
+
+#include <string>
+
+#include "platform/base/wintypes.h"
+
+using REGSAM = DWORD;
+using PHKEY = HKEY*;
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+struct FILETIME;
+using PFILETIME = FILETIME*;
+
+// Predefined roots. They are always open; closing one does nothing.
+#define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u)))
+#define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
+#define HKEY_LOCAL_MACHINE (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u)))
+
+// Value types.
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_DWORD_LITTLE_ENDIAN = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+
+// Access rights. Accepted and not enforced: the device does not enforce them.
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_NOTIFY = 0x0010;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Options and dispositions of RegCreateKeyEx.
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_OPTION_VOLATILE = 1;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Opens an existing subkey (a path of names separated by "\"; null or empty
+// opens the key itself again). *phkResult is null on failure.
+LONG RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                  PHKEY phkResult);
+// Opens a subkey, creating it and any missing keys on its path.
+// *lpdwDisposition (when given) says REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY.
+LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass,
+                    DWORD dwOptions, REGSAM samDesired,
+                    LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                    LPDWORD lpdwDisposition);
+// Reads a value (null or empty name: the key's default value). With lpData
+// null and lpcbData given, reports the size in bytes. A buffer too small gives
+// ERROR_MORE_DATA, the size needed in *lpcbData, and leaves the buffer as it was.
+LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
+                     LPBYTE lpData, LPDWORD lpcbData);
+// Stores cbData bytes as given: a REG_SZ should include its terminator.
+LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
+                   const BYTE* lpData, DWORD cbData);
+// Closes a key handle. A handle already closed gives ERROR_INVALID_HANDLE.
+LONG RegCloseKey(HKEY hKey);
+// Deletes a subkey with everything below it, as the device does. An empty name
+// deletes the key hKey itself. Handles open on deleted keys then report
+// ERROR_KEY_DELETED.
+LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey);
+LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName);
+// Names the subkey at dwIndex; subkeys come in ascending order of their names,
+// letter case ignored. *lpcchName: buffer size in characters on entry, the
+// name's length without terminator on success, the size needed (terminator
+// included) with ERROR_MORE_DATA. Past the end: ERROR_NO_MORE_ITEMS.
+// lpClass and lpftLastWriteTime are not filled (the class is set to empty).
+LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName,
+                  LPDWORD lpReserved, LPWSTR lpClass, LPDWORD lpcchClass,
+                  PFILETIME lpftLastWriteTime);
+// Names the value at dwIndex, in the order the values were created; type and
+// data as RegQueryValueEx gives them.
+LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName,
+                  LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+
+namespace qm {
+
+// Where the registry file lives: $QUILLMERE_REGISTRY when set, else
+// $XDG_CONFIG_HOME/quillmere/registry.reg, else ~/.config/quillmere/registry.reg.
+// Asked anew at every registry call.
+std::string RegistryFilePath();
+
+// Owns one open key handle and closes it when it goes.
+class RegKey {
+ public:
+  RegKey() = default;
+  explicit RegKey(HKEY key) : key_(key) {}
+  ~RegKey() { Reset(); }
+  RegKey(RegKey&& other) noexcept : key_(other.Release()) {}
+  RegKey& operator=(RegKey&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  RegKey(const RegKey&) = delete;
+  RegKey& operator=(const RegKey&) = delete;
+
+  HKEY Get() const { return key_; }
+  // Closes the held key and gives the slot for a call to fill.
+  HKEY* Put() {
+    Reset();
+    return &key_;
+  }
+  HKEY Release() {
+    HKEY key = key_;
+    key_ = nullptr;
+    return key;
+  }
+  void Reset(HKEY key = nullptr) {
+    if (key_ != nullptr) RegCloseKey(key_);
+    key_ = key;
+  }
+  explicit operator bool() const { return key_ != nullptr; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace qm
