@@ -1,0 +1,95 @@
+#include "platform/files/file_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/files/system_dir.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(GetModuleFileName, GivesTheRunningExecutableAndCutsToTheBuffer) {
+  std::string expected = std::filesystem::read_symlink("/proc/self/exe").string();
+  WCHAR buffer[MAX_PATH * 4];
+  DWORD n = GetModuleFileName(nullptr, buffer, MAX_PATH * 4);
+  ASSERT_EQ(n, expected.size());
+  EXPECT_EQ(CString(buffer).ToUtf8(), expected);
+
+  WCHAR small[5];
+  EXPECT_EQ(GetModuleFileName(nullptr, small, 5), 5u);
+  EXPECT_EQ(CString(small).ToUtf8(), expected.substr(0, 4));
+  EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(buffer), buffer, MAX_PATH), 0u);
+}
+
+TEST(DeleteFile, DeletesFilesMatchingCaseButNeverFolders) {
+  qmtest::TempDir dir;
+  dir.Write("web.gbd", "x");
+  std::filesystem::create_directory(dir / "folder");
+  EXPECT_TRUE(DeleteFile(dir.Wide("WEB.gbd")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "web.gbd"));
+  EXPECT_FALSE(DeleteFile(dir.Wide("web.gbd")));
+  EXPECT_FALSE(DeleteFile(dir.Wide("folder")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "folder"));
+}
+
+TEST(GetFileAttributes, TellsFilesFoldersReadOnlyAndMissing) {
+  qmtest::TempDir dir;
+  dir.Write("f", "x");
+  dir.Write("ro", "x");
+  std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read);
+  EXPECT_EQ(GetFileAttributes(dir.Wide("F")), FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(GetFileAttributes(dir.Wide("ro")), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(GetFileAttributes(dir.Wide()), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributes(dir.Wide("missing")), INVALID_FILE_ATTRIBUTES);
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SystemDir, FollowsTheEnvironmentAndIsMadeOnDemand) {
+  struct Case {
+    const char* system;
+    const char* xdg;
+    const char* expected;
+  } cases[] = {
+      {"/sys-dir/", "/xdg", "/sys-dir"},
+      {nullptr, "/xdg/data", "/xdg/data/quillmere"},
+      {nullptr, "relative", "/home/u/.local/share/quillmere"},
+      {nullptr, nullptr, "/home/u/.local/share/quillmere"},
+      {"", "", "/home/u/.local/share/quillmere"},
+  };
+  ScopedEnv home("HOME", "/home/u");
+  for (const auto& c : cases) {
+    ScopedEnv system("QUILLMERE_SYSTEM_DIR", c.system);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(GetSystemDir().ToUtf8(), c.expected);
+  }
+  qmtest::TempDir dir;
+  ScopedEnv system("QUILLMERE_SYSTEM_DIR", (dir / "a/b/c").c_str());
+  EXPECT_TRUE(CreateSystemDir());
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+  EXPECT_TRUE(CreateSystemDir());  // already there
+  dir.Write("file", "");
+  ScopedEnv blocked("QUILLMERE_SYSTEM_DIR", (dir / "file/sub").c_str());
+  EXPECT_FALSE(CreateSystemDir());
+}
+
+}  // namespace
