@@ -1,0 +1,66 @@
+// Surface: a 32-bit pixel buffer that device contexts draw on.
+//
+// A pixel is 0x00RRGGBB in a uint32_t (SDL_PIXELFORMAT_XRGB8888). Drawing
+// writes 0 into the top byte; readers ignore it. Icons keep their alpha there.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+
+namespace qm {
+
+// The device's screen. GetDeviceCaps answers these for every device context.
+inline constexpr int kScreenWidth = 240;
+inline constexpr int kScreenHeight = 320;
+inline constexpr int kLogPixelsY = 96;
+inline constexpr int kLogPixelsX = 96;
+inline constexpr int kBitsPerPixel = 32;
+
+inline constexpr std::uint32_t kPixelRgbMask = 0x00FFFFFFu;
+
+// COLORREF is 0x00BBGGRR; a pixel is 0x00RRGGBB.
+constexpr std::uint32_t PixelFromColor(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+constexpr COLORREF ColorFromPixel(std::uint32_t p) {
+  return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+
+class Surface {
+ public:
+  Surface() = default;
+  // Width and height below 0 count as 0. Pixels start as `fill`.
+  Surface(int width, int height, std::uint32_t fill = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  // Bytes from one row to the next.
+  int stride() const { return width_ * 4; }
+
+  std::uint32_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const std::uint32_t* Row(int y) const {
+    return pixels_.data() + static_cast<size_t>(y) * width_;
+  }
+  // Unchecked; callers keep 0 <= x < width, 0 <= y < height.
+  std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
+  void SetPixel(int x, int y, std::uint32_t p) { Row(y)[x] = p; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  std::uint32_t* data() { return pixels_.data(); }
+  const std::uint32_t* data() const { return pixels_.data(); }
+
+  void Fill(std::uint32_t p);
+  // Reallocates to the new size; contents become `fill`.
+  void Resize(int width, int height, std::uint32_t fill = 0);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace qm
