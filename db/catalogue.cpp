@@ -1,0 +1,82 @@
+#include "db/catalogue.h"
+
+#include "platform/files/file_system.h"
+
+namespace {
+
+constexpr WCHAR kSeparator = u'/';
+constexpr WCHAR kExtension[] = u".gbd";
+constexpr int kExtensionLength = 4;
+
+// Runs the wild-card search for "*.gbd" and calls `take(name)` for each
+// database found until it returns false.
+template <typename Take>
+void ForEachDatabase(const CString& folder, Take take) {
+  WIN32_FIND_DATA data;
+  HANDLE search = FindFirstFile(folder + CString(u"/*") + CString(kExtension), &data);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    CString file(data.cFileName);
+    CString name = file.Left(file.GetLength() - kExtensionLength);
+    if (IsValidDatabaseName(name) && !take(name)) break;
+  } while (FindNextFile(search, &data));
+  FindClose(search);
+}
+
+}  // namespace
+
+CString GetInstallDir() {
+  // The device reads the path into MAX_PATH characters; Linux paths may be
+  // longer, so the buffer grows until the whole path fits.
+  for (DWORD size = MAX_PATH;; size *= 2) {
+    CString path;
+    DWORD length = GetModuleFileName(nullptr, path.GetBuffer(static_cast<int>(size)), size);
+    if (length == 0) return CString();
+    if (length < size) {
+      path.ReleaseBuffer(static_cast<int>(length));
+      int slash = path.ReverseFind(kSeparator);
+      return slash > 0 ? path.Left(slash) : CString(u"/");
+    }
+  }
+}
+
+BOOL IsValidDatabaseName(const CString& name) {
+  if (name.IsEmpty() || name.GetLength() > kMaxDatabaseName) return FALSE;
+  if (name.Find(u"..") >= 0) return FALSE;
+  for (int i = 0; i < name.GetLength(); ++i) {
+    WCHAR ch = name[i];
+    if (ch == u'/' || ch == u'\\' || ch < 0x20 || ch == 0x7F) return FALSE;
+  }
+  return TRUE;
+}
+
+CString DatabasePathIn(const CString& folder, const CString& name) {
+  if (!IsValidDatabaseName(name)) return CString();
+  return folder + kSeparator + name + CString(kExtension);
+}
+
+CString DatabasePath(const CString& name) { return DatabasePathIn(GetInstallDir(), name); }
+
+std::vector<CString> ListDatabasesIn(const CString& folder) {
+  std::vector<CString> names;
+  ForEachDatabase(folder, [&](const CString& name) {
+    names.push_back(name);
+    return true;
+  });
+  return names;
+}
+
+std::vector<CString> ListDatabases() { return ListDatabasesIn(GetInstallDir()); }
+
+BOOL FindFirstDatabaseNameIn(const CString& folder, CString& name) {
+  BOOL found = FALSE;
+  ForEachDatabase(folder, [&](const CString& first) {
+    name = first;
+    found = TRUE;
+    return false;
+  });
+  return found;
+}
+
+BOOL FindFirstDatabaseName(CString& name) { return FindFirstDatabaseNameIn(GetInstallDir(), name); }

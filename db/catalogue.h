@@ -1,0 +1,36 @@
+// Where databases live and how they are named: the install folder (the
+// executable's folder), a database's path, the databases present, and the
+// first of them.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/cstring.h"
+
+// The longest database name the program holds (its name buffer is 30 wide
+// characters with the terminator).
+inline constexpr int kMaxDatabaseName = 29;
+
+// The folder of the running executable, without a trailing separator.
+CString GetInstallDir();
+
+// TRUE for a name a database path may be built from: 1 to 29 characters,
+// no path separator ("/" or "\"), no "..", no control characters.
+BOOL IsValidDatabaseName(const CString& name);
+
+// folder + "/" + name + ".gbd"; empty when the name is not valid, so that
+// no path can reach outside the folder.
+CString DatabasePathIn(const CString& folder, const CString& name);
+// The path of a database in the install folder.
+CString DatabasePath(const CString& name);
+
+// The names of the "*.gbd" files in `folder` (the extension matched without
+// regard to case and cut off), in the wild-card search's order. Folders and
+// names that are not valid database names are left out.
+std::vector<CString> ListDatabasesIn(const CString& folder);
+std::vector<CString> ListDatabases();
+
+// The first database of `folder` in the search's order. FALSE, with `name`
+// unchanged, when there is none.
+BOOL FindFirstDatabaseNameIn(const CString& folder, CString& name);
+BOOL FindFirstDatabaseName(CString& name);

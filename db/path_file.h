@@ -1,0 +1,17 @@
+// The path file, "quillmere.pth" in the system folder: the install folder
+// recorded at every start for other software. Layout: a 4-byte little-endian
+// byte count (twice the number of characters), then the folder in UTF-16LE,
+// without a terminating zero.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+inline constexpr WCHAR kPathFileName[] = u"quillmere.pth";
+
+// The path file's full path.
+CString GetPathFilePath();
+// Writes `installDir` to the path file, replacing the file; makes the system
+// folder when missing. FALSE when the file could not be written whole.
+BOOL WritePathFileFor(const CString& installDir);
+// Writes the install folder (GetInstallDir) to the path file.
+BOOL WritePathFile();

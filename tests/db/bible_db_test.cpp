@@ -1,0 +1,189 @@
+#include "db/bible_db.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "platform/files/file.h"
+#include "tests/db/gbd_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using qmtest::GoodGbd;
+using qmtest::RawGbd;
+using qmtest::Table;
+
+void ExpectEmpty(const CBibleDB& db) {
+  EXPECT_EQ(db.m_pVerses, nullptr);
+  EXPECT_EQ(db.m_pHeader, nullptr);
+  EXPECT_EQ(db.m_pText, nullptr);
+  EXPECT_EQ(db.GetVerseCount(), 0u);
+}
+
+TEST(CBibleDB, OpensSoundFilesAndRefusesEveryBrokenOne) {
+  std::mt19937 rng(3);
+  std::string noise(3000, '\0');
+  for (auto& ch : noise) ch = static_cast<char>(rng() | 0x80);  // first code far above 255
+  const std::string texts = "(A 1:1) one(A 1:2) two";
+  struct Case {
+    const char* name;
+    std::string file;
+    GbdError error;
+  } cases[] = {
+      {"three verses", GoodGbd({"(Gen 1:1) a", "(Gen 1:2) b", "(Gen 1:3) c"}), GbdError::kNone},
+      {"any reserved word", RawGbd(2, 0xDEADBEEF, Table({{0, 11}, {11, 11}}) + texts), GbdError::kNone},
+      {"texts out of order and shared", RawGbd(3, 0, Table({{11, 11}, {0, 11}, {0, 22}}) + texts),
+       GbdError::kNone},
+      {"entry ending at the block's end", RawGbd(1, 0, Table({{22, 0}}) + texts), GbdError::kNone},
+      {"empty file", "", GbdError::kTooShort},
+      {"seven bytes", std::string(7, '\1'), GbdError::kTooShort},
+      {"header only", RawGbd(1, 0, ""), GbdError::kTableTruncated},
+      {"no verses", RawGbd(0, 0, Table({{0, 1}}) + "x"), GbdError::kNoVerses},
+      {"table shorter than N entries", RawGbd(5, 0, Table({{0, 1}}) + "x"), GbdError::kTableTruncated},
+      {"N far too large", RawGbd(0xFFFFFFFF, 0, Table({{0, 1}}) + "x"), GbdError::kTableTruncated},
+      {"entry past the text block", RawGbd(2, 0, Table({{0, 11}, {12, 11}}) + texts),
+       GbdError::kEntryOutsideText},
+      {"offset wrapping around", RawGbd(1, 0, Table({{0xFFFFFFF8, 0x10}}) + texts),
+       GbdError::kEntryOutsideText},
+      {"text of 4096 bytes", RawGbd(1, 0, Table({{0, 4096}}) + noise + std::string(4096, 'y')),
+       GbdError::kVerseTooLong},
+      {"corrupt stream", RawGbd(1, 0, "") + noise, GbdError::kUndefinedCode},
+      {"expands beyond three times", RawGbd(1, 0, Table({{0, 1}}) + std::string(20000, 'z')),
+       GbdError::kExpandsTooFar},
+  };
+  qmtest::TempDir dir;
+  dir.Write("good.gbd", GoodGbd({"(X 1:1) previous"}));
+  for (const auto& c : cases) {
+    ExpandedGbd expanded;
+    EXPECT_EQ(ExpandGbd(reinterpret_cast<const BYTE*>(c.file.data()), c.file.size(), expanded),
+              c.error)
+        << c.name;
+    dir.Write("case.gbd", c.file);
+    CBibleDB db;
+    ASSERT_TRUE(db.Open(dir.Wide("good.gbd")));
+    const bool sound = c.error == GbdError::kNone;
+    EXPECT_EQ(db.Open(dir.Wide("case.gbd")) != FALSE, sound) << c.name;
+    if (!sound) {
+      ExpectEmpty(db);  // the earlier database is gone as well
+    } else {
+      EXPECT_EQ(db.m_pHeader->dwVerseCount, ReadLittleEndian32(reinterpret_cast<const BYTE*>(c.file.data())));
+    }
+  }
+}
+
+// A verse of `length` letters drawn from a few Windows-1252 letters, and the
+// same text as wide characters. Random, so that it compresses as text does.
+void LongVerse(size_t length, std::string& ansi, std::u16string& wide) {
+  const char bytes[] = {'a', 'q', ' ', '\xE9', '\xF1', '\x92', '\x80', 'Z'};
+  const char16_t chars[] = {u'a', u'q', u' ', u'\u00E9', u'\u00F1', u'\u2019', u'\u20AC', u'Z'};
+  std::mt19937 rng(5);
+  ansi.clear();
+  wide.clear();
+  for (size_t i = 0; i < length; ++i) {
+    size_t pick = rng() % sizeof bytes;
+    ansi += bytes[pick];
+    wide += chars[pick];
+  }
+}
+
+TEST(CBibleDB, GetVerseConvertsFromTheCodePage) {
+  std::string longVerse;
+  std::u16string longWide;
+  LongVerse(kMaxVerseLength, longVerse, longWide);
+  const std::vector<std::string> texts = {
+      "",
+      "(G\xE9n 1:1) En el principio cre\xF3 Dios; a\xF1o \x92quote\x92",
+      std::string("(Z 1:1) before\0after", 20),
+      longVerse,
+      "(Ps 23:1) plain",
+  };
+  qmtest::TempDir dir;
+  dir.Write("db.gbd", GoodGbd(texts));
+  CBibleDB db;
+  ASSERT_TRUE(db.Open(dir.Wide("db.gbd")));
+  ASSERT_EQ(db.m_pHeader->dwVerseCount, texts.size());
+  struct Case {
+    int index;
+    std::u16string expected;
+  } cases[] = {
+      {0, u""},
+      {1, u"(Gén 1:1) En el principio creó Dios; año \u2019quote\u2019"},
+      {2, u"(Z 1:1) before"},
+      {3, longWide},
+      {4, u"(Ps 23:1) plain"},
+  };
+  for (const auto& c : cases) {
+    CString text(u"stale");
+    EXPECT_TRUE(db.GetVerse(text, c.index));
+    EXPECT_EQ(text.str(), c.expected) << c.index;
+  }
+  for (int outside : {-1, static_cast<int>(texts.size()), 1 << 30}) {
+    CString text(u"stale");
+    EXPECT_FALSE(db.GetVerse(text, outside));
+    EXPECT_TRUE(text.IsEmpty());
+  }
+}
+
+TEST(CBibleDB, CopiesAreIndependentAndReleaseEmpties) {
+  qmtest::TempDir dir;
+  dir.Write("a.gbd", GoodGbd({"(A 1:1) alpha", "(A 1:2) beta"}));
+  dir.Write("b.gbd", GoodGbd({"(B 1:1) gamma"}));
+  CBibleDB first, second;
+  ASSERT_TRUE(first.Open(dir.Wide("a.gbd")));
+  ASSERT_TRUE(second.Open(dir.Wide("A.GBD")));  // the name matches without case
+  EXPECT_NE(first.m_pText.get(), second.m_pText.get());
+  ASSERT_TRUE(second.Open(dir.Wide("b.gbd")));  // reopening frees the first
+  CString text;
+  ASSERT_TRUE(first.GetVerse(text, 1));
+  EXPECT_EQ(text, CString(u"(A 1:2) beta"));
+  ASSERT_TRUE(second.GetVerse(text, 0));
+  EXPECT_EQ(text, CString(u"(B 1:1) gamma"));
+  EXPECT_FALSE(second.Open(dir.Wide("missing.gbd")));
+  ExpectEmpty(second);
+  EXPECT_TRUE(first.Release());
+  ExpectEmpty(first);
+  EXPECT_TRUE(first.Release());  // nothing held: nothing happens
+  EXPECT_FALSE(first.GetVerse(text, 0));
+}
+
+TEST(CBibleDB, OpensReadOnlyFilesAndFilesOthersAreReading) {
+  qmtest::TempDir dir;
+  dir.Write("ro.gbd", GoodGbd({"(R 1:1) read only"}));
+  std::filesystem::permissions(dir / "ro.gbd", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read);
+  CFile reader;
+  ASSERT_TRUE(reader.Open(dir.Wide("ro.gbd"), CFile::modeRead | CFile::shareDenyWrite));
+  CBibleDB db;
+  ASSERT_TRUE(db.Open(dir.Wide("ro.gbd")));
+  EXPECT_EQ(db.GetVerseCount(), 1u);
+  // A writer holding the file alone keeps readers out until it is done.
+  reader.Close();
+  std::filesystem::permissions(dir / "ro.gbd", std::filesystem::perms::owner_all);
+  CFile writer;
+  ASSERT_TRUE(writer.Open(dir.Wide("ro.gbd"), CFile::modeReadWrite));
+  EXPECT_FALSE(db.Open(dir.Wide("ro.gbd")));
+  writer.Close();
+  EXPECT_TRUE(db.Open(dir.Wide("ro.gbd")));
+}
+
+TEST(GbdWriter, RefusesInputsThatBreakTheFormat) {
+  std::vector<BYTE> file;
+  std::string error;
+  EXPECT_FALSE(BuildGbd({}, file, error));
+  EXPECT_NE(error.find("at least one verse"), std::string::npos);
+  EXPECT_FALSE(BuildGbd({"ok", std::string(kMaxVerseLength + 1, 'x')}, file, error));
+  EXPECT_NE(error.find("verse 1 is 4096 bytes"), std::string::npos);
+  EXPECT_FALSE(BuildGbd({std::string(kMaxVerseLength, 'x'), std::string(kMaxVerseLength, 'x')},
+                        file, error));
+  EXPECT_NE(error.find("three to one"), std::string::npos);
+  EXPECT_TRUE(file.empty());
+  std::string longVerse;
+  std::u16string longWide;
+  LongVerse(kMaxVerseLength, longVerse, longWide);
+  ASSERT_TRUE(BuildGbd({longVerse}, file, error)) << error;
+  EXPECT_EQ(ReadLittleEndian32(file.data() + 4), 0u);  // dwReserved
+}
+
+}  // namespace
