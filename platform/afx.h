@@ -1,0 +1,14 @@
+// Everything the program is written against: the base types and CString,
+// the drawing classes, the resources, the window system and the class
+// framework. Program code includes only this header for the platform.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
+#include "platform/gdi/afxgdi.h"
+#include "platform/gdi/geometry.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/afxwin.h"
+#include "platform/ui/commandbar.h"
+#include "platform/ui/resource_types.h"
+#include "platform/ui/winuser.h"

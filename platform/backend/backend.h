@@ -1,0 +1,60 @@
+// A back end: where the screen is shown and where input comes from. The
+// window system holds one; the SDL window and the headless screen are the
+// two kinds. No SDL type passes this interface.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/surface.h"
+
+namespace qm {
+
+// One piece of input, in screen coordinates.
+struct InputEvent {
+  enum class Kind {
+    kPointerDown,  // the stylus, the left mouse button or a finger touches
+    kPointerUp,
+    kPointerMove,
+    kKeyDown,      // `key` is a virtual-key code
+    kKeyUp,
+    kText,         // `text` typed (UTF-16), one WM_CHAR per unit
+    kClose,        // the user closes the window: WM_CLOSE to the top window
+    kStep,         // headless tests: run `step` now (the loop is idle)
+  };
+  Kind kind = Kind::kPointerMove;
+  POINT point{0, 0};
+  UINT key = 0;
+  std::u16string text;
+  std::function<void()> step;
+};
+
+class Backend {
+ public:
+  enum class WaitResult {
+    kEvents,       // events were appended
+    kTimeout,      // nothing came before the time-out
+    kNoMoreInput,  // nothing will ever come (a test script used up)
+  };
+
+  virtual ~Backend() = default;
+  // Shows the screen; `damage` (screen coordinates) is the part that changed.
+  virtual void Present(const Surface& screen, const RECT& damage) = 0;
+  // Waits for input for up to `timeoutMs` milliseconds (negative: no limit)
+  // and appends what came to `events`.
+  virtual WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) = 0;
+  // The clock: milliseconds since 1970 (the navigation bar's time, timers).
+  virtual std::int64_t NowMs() = 0;
+  // The local time zone's offset from UTC in seconds at `nowMs`.
+  virtual int UtcOffsetSeconds(std::int64_t nowMs);
+};
+
+// Installs `backend` for the window system (not owned; null uninstalls).
+// Without one, modal loops run on a headless screen with no input and end.
+void SetBackend(Backend* backend);
+Backend* GetBackend();
+
+}  // namespace qm
