@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/cstring.h"
+
 namespace {
 
 BOOL Succeeded(LONG result) { return result == ERROR_SUCCESS ? TRUE : FALSE; }
