@@ -69,7 +69,7 @@ BOOL CReaderDlg::OnInitDialog() {
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   CenterWindow();
-  if (CCommandBar* bar = GetCommandBar()) {
+  if (CCeCommandBar* bar = GetCommandBar()) {
     bar->InsertMenuBar(IDR_MAINMENU);
     bar->SetSizes(CSize(kMenuBarButtonWidth, kMenuBarButtonHeight),
                   CSize(kMenuBarImageSize, kMenuBarImageSize));

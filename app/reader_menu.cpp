@@ -54,15 +54,15 @@ void CReaderDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) 
 
   CCmdUI state;
   state.m_pMenu = pPopupMenu;
-  state.m_pParentMenu = nullptr;
-  if (HMENU tracking = CMenu::GetTrackingPopup(); tracking == pPopupMenu->GetSafeHmenu()) {
-    state.m_pParentMenu = pPopupMenu;
-  } else if (CWnd* top = GetTopLevelParent(); top != nullptr && top->GetMenu() != nullptr) {
-    CMenu* topMenu = top->GetMenu();
-    for (int i = 0, n = topMenu->GetMenuItemCount(); i < n; ++i) {
-      if (topMenu->GetSubMenu(i) != nullptr &&
-          topMenu->GetSubMenu(i)->GetSafeHmenu() == pPopupMenu->GetSafeHmenu()) {
-        state.m_pParentMenu = topMenu;
+  // The menu that holds the popup: the menu bar's menu when the popup is one
+  // of its popups, else the popup itself (a sub-popup opened from it).
+  state.m_pParentMenu = pPopupMenu;
+  if (CCeCommandBar* bar = GetCommandBar(); bar != nullptr && bar->GetMenu() != nullptr) {
+    CMenu* barMenu = bar->GetMenu();
+    for (int i = 0, n = barMenu->GetMenuItemCount(); i < n; ++i) {
+      const CMenu* popup = barMenu->GetSubMenu(i);
+      if (popup != nullptr && popup->GetSafeHmenu() == pPopupMenu->GetSafeHmenu()) {
+        state.m_pParentMenu = barMenu;
         break;
       }
     }
