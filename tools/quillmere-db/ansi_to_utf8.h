@@ -1,0 +1,18 @@
+// Converts 8-bit code-page text to UTF-8 through a table of the 256 bytes,
+// filled once from the platform's conversion: as exact as converting each
+// verse, far cheaper for a whole database.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+class AnsiToUtf8 {
+ public:
+  AnsiToUtf8();
+  void Append(std::string_view ansi, std::string& out) const;
+
+ private:
+  std::array<std::string, 256> table_;
+  std::array<bool, 256> unchanged_{};  // bytes that are their own UTF-8
+};

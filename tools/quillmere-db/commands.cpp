@@ -1,0 +1,228 @@
+#include "tools/quillmere-db/commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "db/bible_db.h"
+#include "db/catalogue.h"
+#include "db/gbd_writer.h"
+#include "db/verse_search.h"
+#include "db/verse_text.h"
+#include "tools/quillmere-db/ansi_to_utf8.h"
+#include "tools/quillmere-db/verse_source.h"
+
+namespace {
+
+constexpr const char* kOverview =
+    "Usage: quillmere-db COMMAND ARGUMENTS\n"
+    "Builds and inspects Quillmere verse databases (.gbd files).\n"
+    "\n"
+    "Commands:\n"
+    "  build SOURCE OUT.gbd          make a database from a text file\n"
+    "  dump FILE.gbd                 print every verse: index, tab, text\n"
+    "  check FILE.gbd                exit status 0 only for a sound database\n"
+    "  search FILE.gbd PHRASE [--match-case]\n"
+    "                                print the verses whose words hold PHRASE\n"
+    "\n"
+    "'quillmere-db COMMAND --help' tells more about a command.\n";
+
+constexpr const char* kBuildHelp =
+    "Usage: quillmere-db build SOURCE OUT.gbd\n"
+    "Makes the database OUT.gbd from SOURCE, a UTF-8 text file with one verse\n"
+    "a line: the location, a tab, then the words, for example\n"
+    "  Genesis 1:1<TAB>In the beginning, God created the heavens and the earth.\n"
+    "Verse 0 is the first line; empty lines are skipped. Each verse is stored\n"
+    "as \"(location) words\" in the code page Windows-1252. A character\n"
+    "outside it, a verse longer than 4095 bytes as stored, or a text so\n"
+    "repetitive that it compresses more than three to one is refused, naming\n"
+    "the line. OUT.gbd is replaced only when the whole database was built.\n"
+    "The reader finds databases in its own folder, named with at most 29\n"
+    "characters.\n";
+
+constexpr const char* kDumpHelp =
+    "Usage: quillmere-db dump FILE.gbd\n"
+    "Prints every verse of FILE.gbd, one a line: its index (from 0), a tab,\n"
+    "and its stored text \"(location) words\" as UTF-8.\n";
+
+constexpr const char* kCheckHelp =
+    "Usage: quillmere-db check FILE.gbd...\n"
+    "Reads each database whole and checks it against every rule of the\n"
+    "format. Prints the verse count of a sound file, or why it is not sound;\n"
+    "the exit status is 0 only when every file is sound.\n";
+
+constexpr const char* kSearchHelp =
+    "Usage: quillmere-db search FILE.gbd PHRASE [--match-case]\n"
+    "Prints, as dump does, every verse whose words (the text after the\n"
+    "location) hold PHRASE as one run of characters: spaces count, there are\n"
+    "no wildcards and no word boundaries. Letter case is ignored unless\n"
+    "--match-case is given. Prints \"NOT FOUND!\" and exits with status 1\n"
+    "when no verse matches.\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+int Usage(std::ostream& err, const char* help) {
+  err << help;
+  return kExitUsage;
+}
+
+CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
+
+bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {
+  if (db.Open(WidePath(path))) return true;
+  ExpandedGbd probe;  // read again only to say why
+  GbdError error = LoadGbdFile(WidePath(path), probe);
+  err << "quillmere-db: " << path << ": "
+      << DescribeGbdError(error == GbdError::kNone ? GbdError::kCannotRead : error) << "\n";
+  return false;
+}
+
+void AppendVerseLine(const AnsiToUtf8& toUtf8, int index, std::string_view text, std::string& out) {
+  char number[16];
+  int n = std::snprintf(number, sizeof number, "%d\t", index);
+  out.append(number, static_cast<size_t>(n));
+  toUtf8.Append(text, out);
+  out += '\n';
+}
+
+int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) return out << kBuildHelp, kExitOk;
+  if (args.size() != 2) return Usage(err, kBuildHelp);
+  const std::string& sourcePath = args[0];
+  const std::string& outPath = args[1];
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (!in) {
+    err << "quillmere-db: " << sourcePath << ": cannot be read\n";
+    return kExitFailed;
+  }
+  std::stringstream source;
+  source << in.rdbuf();
+  std::vector<std::string> texts;
+  std::string error;
+  if (!ParseVerseSource(source.str(), texts, error)) {
+    err << "quillmere-db: " << sourcePath << ": " << error << "\n";
+    return kExitFailed;
+  }
+  std::vector<BYTE> file;
+  if (!BuildGbd(texts, file, error)) {
+    err << "quillmere-db: " << sourcePath << ": " << error << "\n";
+    return kExitFailed;
+  }
+  // Written beside the target, then renamed over it: never half a database.
+  const std::string temporary = outPath + ".part";
+  {
+    std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
+    written.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (!written.flush()) {
+      std::remove(temporary.c_str());
+      err << "quillmere-db: " << outPath << ": cannot be written\n";
+      return kExitFailed;
+    }
+  }
+  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    err << "quillmere-db: " << outPath << ": cannot be written\n";
+    return kExitFailed;
+  }
+  std::filesystem::path target(outPath);
+  CString name = CString::FromUtf8(target.stem().string());
+  if (target.extension() != ".gbd" || !IsValidDatabaseName(name)) {
+    err << "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has "
+           "1 to 29 characters and no \"..\"\n";
+  }
+  out << outPath << ": " << texts.size() << " verses, " << file.size() << " bytes\n";
+  return kExitOk;
+}
+
+int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) return out << kDumpHelp, kExitOk;
+  if (args.size() != 1) return Usage(err, kDumpHelp);
+  CBibleDB db;
+  if (!OpenDatabase(args[0], db, err)) return kExitFailed;
+  const AnsiToUtf8 toUtf8;
+  std::string text;
+  text.reserve(1 << 20);
+  const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
+  for (int i = 0; i < count; ++i) {
+    AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), text);
+    if (text.size() >= (1u << 20)) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return out.flush() ? kExitOk : kExitFailed;
+}
+
+int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) return out << kCheckHelp, kExitOk;
+  if (args.empty()) return Usage(err, kCheckHelp);
+  int status = kExitOk;
+  for (const auto& path : args) {
+    ExpandedGbd file;
+    GbdError error = LoadGbdFile(WidePath(path), file);
+    if (error == GbdError::kNone) {
+      out << path << ": sound, " << file.header.dwVerseCount << " verses\n";
+    } else {
+      err << path << ": " << DescribeGbdError(error) << "\n";
+      status = kExitFailed;
+    }
+  }
+  return status;
+}
+
+int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) return out << kSearchHelp, kExitOk;
+  std::vector<std::string> plain;
+  BOOL matchCase = FALSE;
+  for (const auto& a : args) {
+    if (a == "--match-case") {
+      matchCase = TRUE;
+    } else {
+      plain.push_back(a);
+    }
+  }
+  if (plain.size() != 2) return Usage(err, kSearchHelp);
+  if (plain[1].empty()) {
+    err << "quillmere-db: the phrase is empty\n";
+    return kExitUsage;
+  }
+  CBibleDB db;
+  if (!OpenDatabase(plain[0], db, err)) return kExitFailed;
+  const PhraseMatcher matcher(CString::FromUtf8(plain[1]), matchCase);
+  const AnsiToUtf8 toUtf8;
+  std::string hits;
+  CString text;
+  const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
+  for (int i = 0; i < count; ++i) {
+    db.GetVerse(text, i);
+    if (matcher.Matches(VerseWords(text))) AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), hits);
+  }
+  if (hits.empty()) {
+    out << "NOT FOUND!\n";
+    return kExitFailed;
+  }
+  out << hits;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return Usage(err, kOverview);
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") return out << kOverview, kExitOk;
+  if (command == "build") return Build(rest, out, err);
+  if (command == "dump") return Dump(rest, out, err);
+  if (command == "check") return Check(rest, out, err);
+  if (command == "search") return Search(rest, out, err);
+  err << "quillmere-db: unknown command \"" << command << "\"\n";
+  return Usage(err, kOverview);
+}

@@ -1,0 +1,10 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/quillmere-db/commands.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  return RunQuillmereDb(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
