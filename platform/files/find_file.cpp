@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/base/codepage.h"
 #include "platform/base/cstring.h"
@@ -22,10 +23,18 @@ std::u16string Folded(std::u16string_view text) {
   return out;
 }
 
+// The name before its last dot, then the extension, both case folded: so
+// "kjv.gbd" comes before "kjv-bible.gbd", as a person reading a list expects.
+std::pair<std::u16string, std::u16string> SortKey(const std::string& name) {
+  std::u16string folded = Folded(Utf8ToWide(name));
+  size_t dot = folded.rfind(u'.');
+  if (dot == std::u16string::npos || dot == 0) return {folded, {}};
+  return {folded.substr(0, dot), folded.substr(dot + 1)};
+}
+
 bool SearchOrder(const std::string& a, const std::string& b) {
-  std::u16string fa = Folded(Utf8ToWide(a));
-  std::u16string fb = Folded(Utf8ToWide(b));
-  if (fa != fb) return fa < fb;
+  auto ka = SortKey(a), kb = SortKey(b);
+  if (ka != kb) return ka < kb;
   return a < b;
 }
 

@@ -3,8 +3,9 @@
 // Patterns take '*' (any run of characters) and '?' (one character) in the
 // last path component and match names without regard to letter case, as the
 // device's file system does: "*.gbd" finds "NIV.GBD". Names come in ascending
-// order: compared letter case folded, ties broken by the bytes of the UTF-8
-// names, so "the first file found" is the same on every machine.
+// order, so "the first file found" is the same on every machine: by the name
+// before the last dot, then by the extension, both letter case folded, and
+// ties broken by the bytes of the UTF-8 names.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The icon object behind an HICON: one image per size, ARGB pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,10 @@ class Icon : public HICON__ {
  private:
   std::vector<IconImage> images_;
 };
+
+// The images of an icon file (.ico layout) whose entries hold PNG data;
+// entries that are not readable PNG images are left out.
+std::vector<IconImage> DecodeIconFile(const void* data, std::size_t size);
 
 // The image of the icon that best fits a size: the smallest at least that
 // wide, else the largest. Null when icon is null or not an icon of ours.

@@ -72,10 +72,14 @@ TEST(FindFile, FindDataCarriesSizeAndKind) {
   EXPECT_FALSE(FindNextFile(h, &data));
 }
 
-TEST(FindFile, OrderFoldsCaseAndBreaksTiesByBytes) {
+TEST(FindFile, OrderFoldsCaseSortsNamesBeforeExtensionsAndBreaksTiesByBytes) {
   qmtest::TempDir dir;
-  for (const char* name : {"b", "B", "a", "A", "\xC3\xA9t\xC3\xA9", "Z"}) dir.Write(name, "");
-  EXPECT_EQ(Search(dir.Wide("*")), (Names{"A", "a", "B", "b", "Z", "\xC3\xA9t\xC3\xA9"}));
+  for (const char* name : {"b", "B", "a", "A", "\xC3\xA9t\xC3\xA9", "Z", "kjv-bible.gbd", "kjv.gbd",
+                           "kjv.bak", ".hidden"}) {
+    dir.Write(name, "");
+  }
+  EXPECT_EQ(Search(dir.Wide("*")), (Names{".hidden", "A", "a", "B", "b", "kjv.bak", "kjv.gbd",
+                                          "kjv-bible.gbd", "Z", "\xC3\xA9t\xC3\xA9"}));
 }
 
 TEST(FindFile, MissingFolderNamesNotUtf8AndEmptyPatternFindNothing) {

@@ -1,0 +1,16 @@
+// "quillmere --today": prints the day's verse of the first database in the
+// install folder, its location on one line and its words on the next.
+#pragma once
+
+#include <ostream>
+
+#include "platform/base/cstring.h"
+
+// Today's month (0 to 11) and day of the month, in local time.
+void LocalMonthAndDay(int& month0, int& day);
+
+// Prints the verse of the given day from the first database in `installDir`,
+// as UTF-8. Returns the exit status: 0, or 1 with a one-line message on `err`
+// naming the folder when there is no database or it cannot be read.
+int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
+                     std::ostream& err);

@@ -1,0 +1,143 @@
+// Copies between device contexts: BitBlt and the averaging StretchBlt.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+
+namespace qm {
+namespace {
+
+// For each target index, the source range [first, last) it covers.
+struct Span {
+  int first;
+  int last;
+};
+
+std::vector<Span> Spans(int srcStart, int srcLength, int dstLength, int srcLimit) {
+  std::vector<Span> spans(static_cast<size_t>(dstLength));
+  for (int i = 0; i < dstLength; ++i) {
+    int first = srcStart + static_cast<int>(static_cast<long long>(i) * srcLength / dstLength);
+    int last = srcStart + static_cast<int>(static_cast<long long>(i + 1) * srcLength / dstLength);
+    last = std::max(last, first + 1);
+    first = std::max(first, 0);
+    last = std::min(last, srcLimit);
+    spans[static_cast<size_t>(i)] = Span{first, last};
+  }
+  return spans;
+}
+
+}  // namespace
+
+void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RECT& to,
+                    const RECT& clip) {
+  const int dw = to.right - to.left, dh = to.bottom - to.top;
+  const int sw = from.right - from.left, sh = from.bottom - from.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  RECT target;
+  if (!IntersectRect(&target, &to, &clip)) return;
+  const RECT bounds{0, 0, dst.width(), dst.height()};
+  if (!IntersectRect(&target, &target, &bounds)) return;
+  const std::vector<Span> xs = Spans(from.left, sw, dw, src.width());
+  const std::vector<Span> ys = Spans(from.top, sh, dh, src.height());
+  for (int y = target.top; y < target.bottom; ++y) {
+    const Span vy = ys[static_cast<size_t>(y - to.top)];
+    if (vy.first >= vy.last) continue;
+    std::uint32_t* out = dst.Row(y);
+    for (int x = target.left; x < target.right; ++x) {
+      const Span vx = xs[static_cast<size_t>(x - to.left)];
+      if (vx.first >= vx.last) continue;
+      std::uint32_t r = 0, g = 0, b = 0;
+      for (int sy = vy.first; sy < vy.last; ++sy) {
+        const std::uint32_t* in = src.Row(sy);
+        for (int sx = vx.first; sx < vx.last; ++sx) {
+          const std::uint32_t p = in[sx];
+          r += (p >> 16) & 0xFF;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+      }
+      const std::uint32_t n = static_cast<std::uint32_t>((vy.last - vy.first) * (vx.last - vx.first));
+      out[x] = (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n);
+    }
+  }
+}
+
+}  // namespace qm
+
+using namespace qm;
+
+namespace {
+
+bool PatternOnly(DWORD rop) {
+  return rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT;
+}
+
+std::uint32_t Combine(DWORD rop, std::uint32_t s, std::uint32_t d) {
+  switch (rop) {
+    case SRCPAINT: return s | d;
+    case SRCAND: return s & d;
+    case SRCINVERT: return (s ^ d) & kPixelRgbMask;
+    default: return s;
+  }
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx, int sy,
+            DWORD rop) {
+  if (PatternOnly(rop)) return PatBlt(hdcDst, x, y, width, height, rop);
+  if (rop != SRCCOPY && rop != SRCPAINT && rop != SRCAND && rop != SRCINVERT) return FALSE;
+  DeviceContext* dst = LiveDC(hdcDst);
+  DeviceContext* src = LiveDC(hdcSrc);
+  if (!dst || !src || width <= 0 || height <= 0) return FALSE;
+  Surface& ds = dst->surface();
+  Surface& ss = src->surface();
+  // Target rectangle clipped, then narrowed to what the source can supply.
+  RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
+  const int offX = src->DevX(sx) - to.left;  // source = target + offset
+  const int offY = src->DevY(sy) - to.top;
+  const RECT clip = dst->ClipRect();
+  const RECT supply{-offX, -offY, ss.width() - offX, ss.height() - offY};
+  if (!IntersectRect(&to, &to, &clip) || !IntersectRect(&to, &to, &supply)) return TRUE;
+  const int w = to.right - to.left;
+  std::vector<std::uint32_t> temp;
+  const bool same = &ds == &ss;
+  if (same) {
+    temp.resize(static_cast<size_t>(w) * (to.bottom - to.top));
+    for (int row = to.top; row < to.bottom; ++row) {
+      std::memcpy(temp.data() + static_cast<size_t>(row - to.top) * w,
+                  ss.Row(row + offY) + to.left + offX, static_cast<size_t>(w) * 4);
+    }
+  }
+  for (int row = to.top; row < to.bottom; ++row) {
+    const std::uint32_t* in = same ? temp.data() + static_cast<size_t>(row - to.top) * w
+                                   : ss.Row(row + offY) + to.left + offX;
+    std::uint32_t* out = ds.Row(row) + to.left;
+    if (rop == SRCCOPY) {
+      std::memcpy(out, in, static_cast<size_t>(w) * 4);
+    } else {
+      for (int i = 0; i < w; ++i) out[i] = Combine(rop, in[i], out[i]);
+    }
+  }
+  return TRUE;
+}
+
+BOOL StretchBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx, int sy,
+                int sw, int sh, DWORD rop) {
+  if (width == sw && height == sh) return BitBlt(hdcDst, x, y, width, height, hdcSrc, sx, sy, rop);
+  DeviceContext* dst = LiveDC(hdcDst);
+  DeviceContext* src = LiveDC(hdcSrc);
+  if (!dst || !src || rop != SRCCOPY) return FALSE;
+  if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
+  Surface& ds = dst->surface();
+  const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
+  const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(sx + sw), src->DevY(sy + sh)};
+  if (&ds == &src->surface()) {
+    const Surface copy = ds;
+    StretchAverage(copy, from, ds, to, dst->ClipRect());
+  } else {
+    StretchAverage(src->surface(), from, ds, to, dst->ClipRect());
+  }
+  return TRUE;
+}

@@ -1,0 +1,59 @@
+// The device context behind an HDC: where it draws, its selected objects,
+// colours, modes, origin and clip.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/objects.h"
+
+namespace qm {
+
+struct DcState {
+  HFONT font = nullptr;
+  HBRUSH brush = nullptr;
+  HPEN pen = nullptr;
+  HBITMAP bitmap = nullptr;  // memory contexts only
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  UINT textAlign = TA_TOP | TA_LEFT;
+  POINT viewport{0, 0};
+  POINT position{0, 0};  // current position for LineTo, logical
+  bool hasClip = false;
+  RECT clip{0, 0, 0, 0};  // extra clip, surface coordinates
+};
+
+class DeviceContext : public HDC__ {
+ public:
+  // A memory context (target null) or one drawing on `target`.
+  DeviceContext(Surface* target, POINT origin, const RECT& clip);
+  ~DeviceContext() override;
+
+  bool IsMemory() const { return target_ == nullptr; }
+  Surface& surface();
+  // Surface coordinates of a logical point.
+  int DevX(int x) const { return x + origin_.x + state.viewport.x; }
+  int DevY(int y) const { return y + origin_.y + state.viewport.y; }
+  POINT LogicalOffset() const { return POINT{origin_.x + state.viewport.x, origin_.y + state.viewport.y}; }
+  // The rectangle drawing may touch, surface coordinates (maybe empty).
+  RECT ClipRect();
+  void Reset(POINT origin, const RECT& clip);
+
+  HGDIOBJ Select(HGDIOBJ obj);
+  BrushObject* Brush() const;
+  PenObject* Pen() const;
+  FontObject* Font() const;
+
+  DcState state;
+  std::vector<DcState> saved;
+
+ private:
+  Surface* target_;
+  POINT origin_;
+  RECT baseClip_;
+};
+
+// The live context behind `hdc`, or null.
+DeviceContext* LiveDC(HDC hdc);
+
+}  // namespace qm

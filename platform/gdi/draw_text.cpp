@@ -1,0 +1,164 @@
+// DrawText: lines, word breaks, alignment, prefixes and end ellipsis.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/base/cstring.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/text_run.h"
+
+using namespace qm;
+
+namespace {
+
+struct Line {
+  std::u16string text;
+  int prefixAt = -1;  // index of the character a '&' marks, or -1
+  int width = 0;
+};
+
+// Removes the '&' marks: "&x" marks x, "&&" is one '&'.
+Line StripPrefix(const std::u16string& text) {
+  Line line;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      if (i + 1 >= text.size()) break;
+      ++i;
+      if (text[i] != u'&') line.prefixAt = static_cast<int>(line.text.size());
+    }
+    line.text += text[i];
+  }
+  return line;
+}
+
+std::vector<std::u16string> SplitParagraphs(const std::u16string& text) {
+  std::vector<std::u16string> out(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+// Greedy breaking at spaces: a word that would pass `width` starts a new
+// line; spaces at a break are dropped; a word wider than the line stays whole.
+void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>& out) {
+  const std::u16string& t = para.text;
+  size_t start = 0;
+  while (true) {
+    size_t end = start;      // end of the last word that fits
+    size_t pos = start;
+    while (pos < t.size()) {
+      size_t wordEnd = pos;
+      while (wordEnd < t.size() && t[wordEnd] == u' ') ++wordEnd;
+      while (wordEnd < t.size() && t[wordEnd] != u' ') ++wordEnd;
+      const int w = MeasureRun(font, t.data() + start, static_cast<int>(wordEnd - start));
+      if (w > width && end > start) break;
+      end = wordEnd;
+      pos = wordEnd;
+      if (w > width) break;  // a lone word wider than the line
+    }
+    if (end == start) end = t.size();
+    Line line;
+    line.text = t.substr(start, end - start);
+    while (!line.text.empty() && line.text.back() == u' ') line.text.pop_back();
+    if (para.prefixAt >= static_cast<int>(start) && para.prefixAt < static_cast<int>(end)) {
+      line.prefixAt = para.prefixAt - static_cast<int>(start);
+    }
+    out.push_back(std::move(line));
+    start = end;
+    while (start < t.size() && t[start] == u' ') ++start;
+    if (start >= t.size()) break;
+  }
+}
+
+void AddEllipsis(FontInstance& font, Line& line, int width) {
+  static const std::u16string kEllipsis = u"...";
+  if (line.width <= width) return;
+  const int dots = MeasureRun(font, kEllipsis.data(), static_cast<int>(kEllipsis.size()));
+  std::u16string& t = line.text;
+  while (!t.empty() && MeasureRun(font, t.data(), static_cast<int>(t.size())) + dots > width) {
+    t.pop_back();
+  }
+  if (line.prefixAt >= static_cast<int>(t.size())) line.prefixAt = -1;
+  t += kEllipsis;
+  line.width = MeasureRun(font, t.data(), static_cast<int>(t.size()));
+}
+
+}  // namespace
+
+int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
+  DeviceContext* dc = LiveDC(hdc);
+  if (!dc || !text || !rect) return 0;
+  if (count < 0) count = static_cast<int>(wcslen16(text));
+  FontInstance& font = SelectedFont(*dc);
+  const TEXTMETRIC& tm = font.metrics();
+  const int boxWidth = rect->right - rect->left;
+
+  std::u16string all(text, static_cast<size_t>(count));
+  std::vector<Line> lines;
+  if (format & DT_SINGLELINE) {
+    std::erase_if(all, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    lines.push_back((format & DT_NOPREFIX) ? Line{all, -1, 0} : StripPrefix(all));
+  } else {
+    for (const std::u16string& p : SplitParagraphs(all)) {
+      Line para = (format & DT_NOPREFIX) ? Line{p, -1, 0} : StripPrefix(p);
+      if (format & DT_WORDBREAK) WrapInto(font, para, boxWidth, lines);
+      else lines.push_back(std::move(para));
+    }
+  }
+  int widest = 0;
+  for (Line& l : lines) {
+    l.width = MeasureRun(font, l.text.data(), static_cast<int>(l.text.size()));
+    if (format & DT_END_ELLIPSIS) AddEllipsis(font, l, boxWidth);
+    widest = std::max(widest, l.width);
+  }
+  const int height = static_cast<int>(lines.size()) * tm.tmHeight;
+
+  if (format & DT_CALCRECT) {
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+
+  int y = rect->top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - height) / 2;
+    else if (format & DT_BOTTOM) y = rect->bottom - height;
+  }
+  Surface& s = dc->surface();
+  RECT clip = dc->ClipRect();
+  if (!(format & DT_NOCLIP)) {
+    const RECT box{dc->DevX(rect->left), dc->DevY(rect->top), dc->DevX(rect->right),
+                   dc->DevY(rect->bottom)};
+    if (!IntersectRect(&clip, &clip, &box)) return height;
+  }
+  const std::uint32_t color = PixelFromColor(dc->state.textColor);
+  for (const Line& l : lines) {
+    int x = rect->left;
+    if (format & DT_CENTER) x = rect->left + (boxWidth - l.width) / 2;
+    else if (format & DT_RIGHT) x = rect->right - l.width;
+    const int left = dc->DevX(x), top = dc->DevY(y);
+    if (dc->state.bkMode == OPAQUE) {
+      FillClipped(s, clip, RECT{left, top, left + l.width, top + tm.tmHeight},
+                  PixelFromColor(dc->state.bkColor));
+    }
+    const int baseline = top + tm.tmAscent;
+    DrawRun(s, clip, font, left, baseline, l.text.data(), static_cast<int>(l.text.size()), nullptr,
+            color);
+    if (l.prefixAt >= 0) {
+      const int before = MeasureRun(font, l.text.data(), l.prefixAt);
+      const int w = MeasureRun(font, l.text.data() + l.prefixAt, 1);
+      const int uy = baseline + font.underlinePosition();
+      FillClipped(s, clip, RECT{left + before, uy, left + before + w, uy + font.underlineThickness()},
+                  color);
+    }
+    y += tm.tmHeight;
+  }
+  return height;
+}

@@ -1,0 +1,76 @@
+// FontInstance: one face at one pixel size and style, with its metrics and
+// a glyph cache. Advances are measured from outlines; bitmaps are rendered
+// only when a glyph is first drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+namespace qm {
+
+struct Glyph {
+  int advance = 0;     // pixels
+  bool rendered = false;
+  int left = 0;        // bitmap origin relative to the pen position
+  int top = 0;         // rows above the baseline
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> coverage;  // width * height, 0..255
+};
+
+class FontInstance {
+ public:
+  // The shared instance for a font description (cached by description).
+  static std::shared_ptr<FontInstance> ForLogFont(const LOGFONT& lf);
+  ~FontInstance();
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+
+  const TEXTMETRIC& metrics() const { return metrics_; }
+  const FontFile& file() const { return file_; }
+  const std::u16string& familyName() const { return family_; }
+  bool underline() const { return underline_; }
+  bool strikeOut() const { return strikeOut_; }
+  // Rows below the baseline of the underline's top and its thickness.
+  int underlinePosition() const { return underlinePos_; }
+  int underlineThickness() const { return underlineThickness_; }
+  // Rows above the baseline of the strike-out's top and its thickness.
+  int strikeOutPosition() const { return strikePos_; }
+  int strikeOutThickness() const { return strikeThickness_; }
+
+  // Advance of a character in pixels (control characters: 0).
+  int Advance(char32_t ch);
+  // The rendered glyph (loaded and rendered on first use).
+  const Glyph& Rendered(char32_t ch);
+
+ private:
+  struct Impl;
+  explicit FontInstance(std::unique_ptr<Impl> impl);
+  Glyph& Entry(char32_t ch);
+  void Load(char32_t ch, Glyph& g, bool render);
+
+  std::unique_ptr<Impl> impl_;
+  TEXTMETRIC metrics_{};
+  FontFile file_;
+  std::u16string family_;
+  bool underline_ = false;
+  bool strikeOut_ = false;
+  int underlinePos_ = 1;
+  int underlineThickness_ = 1;
+  int strikePos_ = 3;
+  int strikeThickness_ = 1;
+  static constexpr int kDirect = 256;  // Latin-1 glyphs are looked up directly
+  std::vector<Glyph> direct_;
+  std::vector<bool> directKnown_;
+  std::unordered_map<char32_t, Glyph> others_;
+};
+
+// Decodes UTF-16: a surrogate pair gives one character of two units; a lone
+// surrogate gives U+FFFD. Returns the units consumed (1 or 2).
+int DecodeUtf16(const WCHAR* text, int remaining, char32_t* out);
+
+}  // namespace qm

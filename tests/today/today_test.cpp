@@ -1,0 +1,96 @@
+#include "app/today.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/day_of_year.h"
+#include "tests/db/gbd_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+TEST(DayVerseIndex, CountsDaysAsTheProgramDoes) {
+  struct Case {
+    int month0, day;
+    DWORD count;
+    int index;
+  } cases[] = {
+      {0, 1, 366, 1},   {0, 31, 366, 31},  {1, 1, 366, 32},   {1, 28, 366, 59},
+      {1, 29, 366, 60}, {2, 1, 366, 60},   {11, 31, 366, 365}, {11, 31, 365, 0},
+      {11, 31, 10, 5},  {0, 1, 1, 0},      {5, 15, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DayVerseIndex(c.month0, c.day, c.count), c.index)
+        << c.month0 << "/" << c.day << " of " << c.count;
+  }
+}
+
+// Verses "(TAG i) Words of day i in TAG, n\xF1 ..." ending in letters that
+// vary, so that the database compresses no better than text does.
+std::string Varied(int i) {
+  std::string letters;
+  unsigned state = static_cast<unsigned>(i) * 2654435761u + 1;
+  for (int k = 0; k < 40; ++k) {
+    state = state * 1103515245u + 12345u;
+    letters += static_cast<char>('a' + (state >> 16) % 26);
+  }
+  return letters;
+}
+
+std::vector<std::string> DailyTexts(const std::string& tag, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) {
+    texts.push_back("(" + tag + " " + std::to_string(i) + ") Words of day " + std::to_string(i) +
+                    " in " + tag + ", n\xF1 " + Varied(i));
+  }
+  return texts;
+}
+
+std::string Expected(const std::string& tag, int i) {
+  return tag + " " + std::to_string(i) + "\nWords of day " + std::to_string(i) + " in " + tag +
+         ", n\xC3\xB1 " + Varied(i) + "\n";
+}
+
+TEST(TodaysVerse, PrintsLocationThenWordsFromTheFirstDatabase) {
+  qmtest::TempDir dir;
+  ASSERT_NE(qmtest::GoodGbd(DailyTexts("KJV", 366)), "");
+  dir.Write("web.gbd", qmtest::GoodGbd(DailyTexts("WEB", 366)));
+  dir.Write("kjv-bible.gbd", qmtest::GoodGbd(DailyTexts("Bible", 400)));
+  dir.Write("KJV.gbd", qmtest::GoodGbd(DailyTexts("KJV", 366)));
+  struct Case {
+    int month0, day;
+    std::string expected;
+  } cases[] = {
+      {0, 1, Expected("KJV", 1)},
+      {2, 1, Expected("KJV", 60)},
+      {11, 31, Expected("KJV", 365)},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintTodaysVerse(dir.Wide(), c.month0, c.day, out, err), 0);
+    EXPECT_EQ(out.str(), c.expected);
+    EXPECT_EQ(err.str(), "");
+  }
+}
+
+TEST(TodaysVerse, WrapsShortDatabasesAndSaysWhenThereIsNone) {
+  qmtest::TempDir dir;
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, out, err), 1);
+  EXPECT_EQ(err.str(), "quillmere: no verse database (*.gbd) in " + dir.path() + "\n");
+  EXPECT_EQ(out.str(), "");
+
+  dir.Write("short.gbd", qmtest::GoodGbd(DailyTexts("S", 10)));
+  std::ostringstream wrapped, none;
+  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, wrapped, none), 0);
+  EXPECT_EQ(wrapped.str(), Expected("S", 5));
+
+  dir.Write("a-broken.gbd", "not a database");
+  std::ostringstream broken, message;
+  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, broken, message), 1);
+  EXPECT_NE(message.str().find("a-broken.gbd is not a readable verse database"), std::string::npos);
+}
+
+}  // namespace
