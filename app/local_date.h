@@ -1,4 +1,4 @@
-// The local date, as the day's verse needs it.
+// The date the day's verse is chosen by.
 #pragma once
 
 struct LocalDate {
@@ -8,7 +8,3 @@ struct LocalDate {
 
 // Today's date in the local time zone.
 LocalDate GetLocalDate();
-
-// The day of the year, 1 January being 1 and 31 December 365. February
-// counts 28 days in every year, so 29 February and 1 March are both 60.
-int DayNumber(const LocalDate& date);

@@ -1,5 +1,6 @@
 // Moving through the verses: next and previous in sequential or random
 // order, scrolling a long verse, the first verse and the day's verse.
+#include "app/day_of_year.h"
 #include "app/reader_dlg.h"
 
 namespace {
@@ -50,10 +51,10 @@ void CReaderDlg::ScrollUp() {
 }
 
 void CReaderDlg::GotoToday() {
-  // A database shorter than the year still gives a verse for every day.
-  const int day = DayNumber(m_dateSource());
-  const int count = GetVerseCount();
-  m_nVerseIndex = count > 0 ? day % count : day;
+  // A database shorter than the year still gives a verse for every day:
+  // the day number wraps round the verse count.
+  const LocalDate today = m_dateSource();
+  m_nVerseIndex = DayVerseIndex(today.month, today.day, m_db.GetVerseCount());
   m_nFirstLine = 0;
   Repaint();
 }
