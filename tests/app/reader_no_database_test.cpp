@@ -8,7 +8,10 @@ using reader_test::ReaderTest;
 
 namespace {
 
-class ReaderNoDatabaseTest : public ReaderTest {};
+class ReaderNoDatabaseTest : public ReaderTest {
+ protected:
+  bool UsesFixtureDatabases() const override { return false; }
+};
 
 }  // namespace
 

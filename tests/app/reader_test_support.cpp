@@ -13,8 +13,10 @@ namespace fs = std::filesystem;
 namespace reader_test {
 
 void ReaderTest::SetUp() {
-  static const bool written = (fixtures::WriteFixtureDatabases(), true);
-  (void)written;
+  if (UsesFixtureDatabases()) {
+    static const bool written = (fixtures::WriteFixtureDatabases(), true);
+    (void)written;
+  }
   dir_ = fs::temp_directory_path() /
          ("qm-reader-" + std::to_string(::getpid()) + "-" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name());

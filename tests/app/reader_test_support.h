@@ -22,6 +22,8 @@ class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The tests of an empty install folder answer false.
+  virtual bool UsesFixtureDatabases() const { return true; }
 
   // Stores settings as an earlier OK would have: the initial values changed
   // by `change`.
