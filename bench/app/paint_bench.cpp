@@ -2,6 +2,8 @@
 // Bible) on the first picture, on the headless screen. Printed beside the
 // limit of 1 ms by bench/app/run.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
