@@ -48,6 +48,12 @@ DeviceContext::~DeviceContext() {
   NoteDeselected(state.brush);
   NoteDeselected(state.pen);
   if (state.bitmap) NoteDeselected(state.bitmap);
+  // Levels saved and never restored let go of their objects too.
+  for (const DcState& s : saved) {
+    for (HGDIOBJ obj : {HGDIOBJ(s.font), HGDIOBJ(s.brush), HGDIOBJ(s.pen), HGDIOBJ(s.bitmap)}) {
+      NoteDeselected(obj);
+    }
+  }
 }
 
 Surface& DeviceContext::surface() {
@@ -109,9 +115,7 @@ DeviceContext* LiveDC(HDC hdc) {
 }
 
 HDC CreateSurfaceDC(Surface& target, POINT origin, const RECT& clip) {
-  auto* dc = new DeviceContext(&target, origin, clip);
-  dc->state.font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  return dc;
+  return new DeviceContext(&target, origin, clip);
 }
 
 Surface* SurfaceOfDC(HDC hdc) {

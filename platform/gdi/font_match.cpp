@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +53,9 @@ std::u16string Utf16(const char* s) { return CString::FromUtf8(s ? s : "").str()
 FcConfig* Config() {
   static FcConfig* config = [] {
     FcInit();
+    // Releases fontconfig's own tables at exit; nothing here holds on to
+    // fontconfig objects between calls.
+    std::atexit(FcFini);
     return FcConfigGetCurrent();
   }();
   return config;

@@ -7,6 +7,7 @@
 // Handles are owned by the caller until DeleteObject/DeleteDC/DestroyIcon;
 // stock objects are never deleted. An object deleted while selected into a
 // device context is freed when it is deselected or the context is deleted.
+// Like the device's, these calls belong to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -142,7 +143,6 @@ inline constexpr UINT DT_VCENTER = 0x0004;   // with DT_SINGLELINE
 inline constexpr UINT DT_BOTTOM = 0x0008;    // with DT_SINGLELINE
 inline constexpr UINT DT_WORDBREAK = 0x0010;
 inline constexpr UINT DT_SINGLELINE = 0x0020;
-inline constexpr UINT DT_EXPANDTABS = 0x0040;
 inline constexpr UINT DT_NOCLIP = 0x0100;
 inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;

@@ -367,6 +367,11 @@ class CDialog : public CWnd {
   virtual void OnCancel();
   // Makes the modal loop end with nResult after the current message.
   void EndDialog(int nResult);
+  // Builds the dialog from `dialogTemplate` (static data) instead of a
+  // resource.
+  BOOL InitModalIndirect(const qm::DialogTemplate* dialogTemplate, CWnd* pParent = nullptr);
+  // Routes a command not handled by the dialog to the application.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // The dialog's command bar, made by the base OnInitDialog (the program
   // does not create or delete it): put a menu bar into it with
@@ -387,11 +392,10 @@ class CDialog : public CWnd {
 
  protected:
   afx_msg LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnClose();
 
  private:
   std::unique_ptr<CCeCommandBar> commandBar_;
-  std::unique_ptr<CFont> font_;
+  const qm::DialogTemplate* indirect_ = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

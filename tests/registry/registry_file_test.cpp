@@ -84,7 +84,11 @@ TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
     if (child == 0) {
       HKEY key = nullptr;
       RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-      for (DWORD step = 0;; ++step) {
+      // Go on from the last step stored, so that every state on disk stays
+      // one of this sequence.
+      DWORD first = 0;
+      QueryDword(key, u"Counter", first);
+      for (DWORD step = first;; ++step) {
         SetDword(key, u"Counter", step);
         std::vector<BYTE> blob(3000, static_cast<BYTE>(step));
         RegSetValueEx(key, u"Blob", 0, REG_BINARY, blob.data(), 3000);

@@ -237,3 +237,42 @@ TEST_F(RegistryTest, KeyHolderClosesItsKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistryLocation, FollowsTheEnvironment) {
+  struct Case {
+    const char* registry;  // null: unset
+    const char* xdgConfig;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/data/my.reg", "/xdg", "/home/a", "/data/my.reg"},
+      {"", "/xdg", "/home/a", "/xdg/quillmere/registry.reg"},
+      {nullptr, "/xdg", "/home/a", "/xdg/quillmere/registry.reg"},
+      {nullptr, "relative", "/home/a", "/home/a/.config/quillmere/registry.reg"},
+      {nullptr, nullptr, "/home/a", "/home/a/.config/quillmere/registry.reg"},
+  };
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome != nullptr ? savedHome : "";
+  const char* savedXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string xdg = savedXdg != nullptr ? savedXdg : "";
+  auto put = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  for (const Case& c : cases) {
+    put("QUILLMERE_REGISTRY", c.registry);
+    put("XDG_CONFIG_HOME", c.xdgConfig);
+    put("HOME", c.home);
+    EXPECT_EQ(qm::RegistryFilePath(), c.expected);
+  }
+  unsetenv("QUILLMERE_REGISTRY");
+  put("XDG_CONFIG_HOME", savedXdg != nullptr ? xdg.c_str() : nullptr);
+  put("HOME", savedHome != nullptr ? home.c_str() : nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The headless back end: the screen in memory, input from a script, a
+// clock that is either the real one or a fixed one moved by the script.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace qm {
+
+class HeadlessBackend final : public Backend {
+ public:
+  enum class Clock { kReal, kFixed };
+  explicit HeadlessBackend(Clock clock);
+
+  void Present(const Surface& screen, const RECT& damage) override;
+  // Hands out one scripted event per call, so the loop paints between
+  // steps. With the script used up: writes the screenshot (once, if a path
+  // is set) and answers kNoMoreInput.
+  WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) override;
+  std::int64_t NowMs() override;
+  int UtcOffsetSeconds(std::int64_t nowMs) override;
+
+  void Push(InputEvent event) { script_.push_back(std::move(event)); }
+  void PushFront(InputEvent event) { script_.push_front(std::move(event)); }
+  size_t Pending() const { return script_.size(); }
+  // Fixed clock: local time in milliseconds since 1970.
+  void SetFixedTime(std::int64_t localMs) { fixedMs_ = localMs; }
+  void Advance(int milliseconds) { fixedMs_ += milliseconds; }
+
+  void SetScreenshotPath(std::string path) { screenshotPath_ = std::move(path); }
+  // Whether the screenshot was asked for and written.
+  bool ScreenshotWritten() const { return screenshotWritten_; }
+  bool WriteScreenshot(const std::string& path) const;
+  const Surface& screen() const { return screen_; }
+
+ private:
+  Clock clock_;
+  std::int64_t fixedMs_ = 0;
+  std::deque<InputEvent> script_;
+  Surface screen_;
+  std::string screenshotPath_;
+  bool screenshotWritten_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,95 @@
+#include "platform/backend/run.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/backend/headless_backend.h"
+#include "platform/backend/sdl_backend.h"
+#include "platform/ui/afxwin.h"
+#include "platform/ui/window_system.h"
+
+namespace qm {
+
+namespace {
+constexpr int kExitNoApplication = 1;
+constexpr int kExitNoWindow = 2;
+constexpr int kExitScreenshotFailed = 3;
+constexpr int kMaxScale = 16;
+}  // namespace
+
+int RunApplication(const RunOptions& options) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return kExitNoApplication;
+
+  std::unique_ptr<HeadlessBackend> headless;
+  std::unique_ptr<SdlBackend> window;
+  if (options.kind == RunOptions::Kind::kHeadless || !options.screenshotPath.empty()) {
+    headless = std::make_unique<HeadlessBackend>(HeadlessBackend::Clock::kReal);
+    headless->SetScreenshotPath(options.screenshotPath);
+    SetBackend(headless.get());
+  } else {
+    std::string error;
+    window = SdlBackend::Open(options.scale, &error);
+    if (!window) {
+      std::fprintf(stderr, "quillmere: cannot open a window: %s\n", error.c_str());
+      return kExitNoWindow;
+    }
+    SetBackend(window.get());
+  }
+
+  int code = app->InitInstance() ? app->Run() : app->ExitInstance();
+
+  // A program that never waited for input is photographed as it ends.
+  if (headless && !options.screenshotPath.empty() && !headless->ScreenshotWritten()) {
+    WindowSystem::Get().PaintPass();
+    WindowSystem::Get().Compose();
+    if (!headless->WriteScreenshot(options.screenshotPath)) code = kExitScreenshotFailed;
+  }
+  WindowSystem::Get().Reset();
+  SetBackend(nullptr);
+  return code;
+}
+
+bool CanOpenDisplay(std::string* reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (reason) *reason = SDL_GetError();
+    return false;
+  }
+  const bool ok = SDL_GetNumVideoDisplays() > 0;
+  if (!ok && reason) *reason = "no display found";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--scale") == 0) {
+      if (i + 1 >= argc) {
+        if (error) *error = "--scale needs a number";
+        return false;
+      }
+      char* end = nullptr;
+      const long scale = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || scale < 1 || scale > kMaxScale) {
+        if (error) *error = "--scale takes a whole number from 1 to 16";
+        return false;
+      }
+      options.scale = static_cast<int>(scale);
+    } else if (std::strcmp(arg, "--screenshot") == 0) {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        if (error) *error = "--screenshot needs a file name";
+        return false;
+      }
+      options.screenshotPath = argv[++i];
+      options.kind = RunOptions::Kind::kHeadless;
+    }
+  }
+  return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,34 @@
+// The SDL2 back end: a real window showing the screen scaled by a whole
+// factor, nearest neighbour; mouse and touch as taps, keys, text and wheel.
+// Works wherever SDL has a video driver (X11, Wayland, KMSDRM).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace qm {
+
+class SdlBackend final : public Backend {
+ public:
+  // Null, with a one-line reason in `error`, when no window can be opened.
+  static std::unique_ptr<SdlBackend> Open(int scale, std::string* error);
+  ~SdlBackend() override;
+
+  void Present(const Surface& screen, const RECT& damage) override;
+  // The wheel arrives as Up/Down key presses (one per notch), so views that
+  // scroll with the arrow keys scroll with the wheel.
+  WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) override;
+  std::int64_t NowMs() override;
+
+ private:
+  struct Impl;
+  explicit SdlBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// Maps an SDL key code to a virtual-key code; 0 when it has none.
+UINT VirtualKeyFromSdl(int sdlKeycode);
+
+}  // namespace qm

@@ -1,0 +1,42 @@
+// The look of the screen: its bands, colours and the fonts of the shell.
+#pragma once
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/surface.h"
+
+namespace qm::theme {
+
+inline constexpr int kNavBarHeight = 26;
+inline constexpr int kMenuBarHeight = 26;
+inline constexpr RECT kNavBarRect{0, 0, kScreenWidth, kNavBarHeight};
+inline constexpr RECT kWorkArea{0, kNavBarHeight, kScreenWidth, kScreenHeight - kMenuBarHeight};
+inline constexpr RECT kMenuBarRect{0, kScreenHeight - kMenuBarHeight, kScreenWidth, kScreenHeight};
+
+inline constexpr COLORREF kDesktop = RGB(0, 0, 0);
+inline constexpr COLORREF kDialogBackground = RGB(255, 255, 255);
+inline constexpr COLORREF kText = RGB(0, 0, 0);
+inline constexpr COLORREF kNavBar = RGB(16, 52, 120);
+inline constexpr COLORREF kNavBarLine = RGB(8, 28, 70);
+inline constexpr COLORREF kNavText = RGB(255, 255, 255);
+inline constexpr COLORREF kNavButtonPressed = RGB(70, 110, 190);
+inline constexpr COLORREF kMenuBar = RGB(232, 234, 238);
+inline constexpr COLORREF kMenuBarLine = RGB(150, 154, 162);
+inline constexpr COLORREF kHighlight = RGB(16, 52, 120);
+inline constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+inline constexpr COLORREF kGrayText = RGB(150, 150, 150);
+inline constexpr COLORREF kMenuBackground = RGB(255, 255, 255);
+inline constexpr COLORREF kMenuBorder = RGB(96, 100, 110);
+inline constexpr COLORREF kSeparator = RGB(200, 202, 208);
+inline constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+inline constexpr COLORREF kButtonBorder = RGB(96, 100, 110);
+
+// The shell's faces: "Tahoma" (a sans face) as on the device.
+inline constexpr const char16_t* kShellFace = u"Tahoma";
+inline constexpr int kShellFontHeight = -12;     // menus, buttons
+inline constexpr int kCaptionFontHeight = -13;   // navigation bar caption, bold
+
+// Dialog base units: one dialog unit is 6/4 pixels across, 13/8 down.
+inline constexpr int kDialogBaseX = 6;
+inline constexpr int kDialogBaseY = 13;
+
+}  // namespace qm::theme
