@@ -56,7 +56,11 @@ TEST_F(ReaderNavigationTest, ScrollsALongVerseToItsEndAndBack) {
     driver_.Then([&] { moreBelow.push_back(dlg.m_bMoreBelow); }).TapClient(120, 200);
     Record(dlg, down);
   }
-  driver_.Key(VK_LEFT);  // back to the long verse, from its first line
+  // Back to the verse after the long one, then Left to the long verse.
+  driver_.Then([&] {
+    while (dlg.m_nVerseIndex > fixtures::kLongVerse + 1) dlg.PrevVerse();
+  });
+  driver_.Key(VK_LEFT);
   driver_.Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
   Record(dlg, up);
   for (int i = 0; i < 5; ++i) {

@@ -13,6 +13,8 @@
 
 using reader_test::ReaderTest;
 
+extern CReaderApp theApp;  // the program's one application object
+
 namespace {
 
 CReaderDlg& MainWindow() { return *static_cast<CReaderDlg*>(AfxGetMainWnd()); }
