@@ -2,9 +2,8 @@
 # A person's session with the reader in a real window, under Xvfb: tap the
 # lower half, press the arrow keys, choose "View" > "Font Size" > "Large",
 # press "ok"; then start again and find the same view.
-# Usage: window_session.sh QUILLMERE_EXECUTABLE   (run inside an X display)
+# Usage: window_session.sh QUILLMERE QUILLMERE_DB   (run inside an X display)
 set -euo pipefail
-app="$1"
 scale=2
 work="$(mktemp -d)"
 app_pid=""
@@ -16,6 +15,26 @@ trap cleanup EXIT
 export QUILLMERE_REGISTRY="$work/registry.reg"
 export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# An install folder of its own: the reader and one database of a few verses.
+mkdir -p "$work/install"
+cp "$1" "$work/install/quillmere"
+app="$work/install/quillmere"
+{
+  printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'
+  printf 'Psalm 23:2\tHe makes me lie down in green pastures. He leads me beside still waters.\n'
+  printf 'Psalm 23:3\tHe restores my soul. He guides me in the paths of righteousness for his name\xe2\x80\x99s sake.\n'
+  printf 'Psalm 23:4\tEven though I walk through the valley of the shadow of death, I will fear no evil, for you are with me. Your rod and your staff, they comfort me.\n'
+  printf 'Psalm 23:5\tYou prepare a table before me in the presence of my enemies. You anoint my head with oil. My cup runs over.\n'
+} >"$work/psalm.txt"
+"$2" build "$work/psalm.txt" "$work/install/psalm.gbd" >/dev/null
+
+# Where the menu's items are on this screen (device pixels).
+VIEW_X=70
+FONT_SIZE_X=90
+FONT_SIZE_Y=187
+LARGE_X=192
+LARGE_Y=187
 
 # Screen points of the 240x320 device screen, in the window's pixels.
 tap() {  # tap X Y (device screen coordinates)
