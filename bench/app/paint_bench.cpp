@@ -30,7 +30,7 @@ CReaderDlg* g_dlg = nullptr;
 void BM_PaintLongVerseOnPicture(benchmark::State& state) {
   for (auto _ : state) {
     g_dlg->InvalidateRect(nullptr, FALSE);
-    g_dlg->UpdateWindow();
+    g_dlg->SendMessage(WM_PAINT);
   }
   state.counters["moreBelow"] = g_dlg->m_bMoreBelow;
 }
