@@ -19,13 +19,19 @@ BOOL CBibleDB::Open(LPCTSTR path) {
   HeapBlock<GbdHeader> header(static_cast<GbdHeader*>(std::malloc(sizeof(GbdHeader))));
   HeapBlock<VerseEntry[]> verses(
       static_cast<VerseEntry*>(std::malloc(static_cast<size_t>(count) * sizeof(VerseEntry))));
-  // malloc(0) may give null; an empty text block still gets a block.
-  HeapBlock<char[]> text(static_cast<char*>(std::malloc(textSize == 0 ? 1 : textSize)));
-  if (!header || !verses || !text) return FALSE;
-
+  if (!header || !verses) return FALSE;
   *header = file.header;
   for (DWORD i = 0; i < count; ++i) verses[i] = file.Entry(i);
-  if (textSize > 0) std::memcpy(text.get(), file.Text(), textSize);
+
+  // The text block is the expansion's own block: the text moves to its start
+  // and the block shrinks to fit, so the text is neither copied again nor
+  // given fresh memory.
+  BYTE* expansion = file.body.get();
+  std::memmove(expansion, expansion + file.TableSize(), textSize);
+  void* shrunk = std::realloc(expansion, textSize == 0 ? 1 : textSize);
+  if (shrunk != nullptr) static_cast<void>(file.body.release());
+  HeapBlock<char[]> text(static_cast<char*>(shrunk != nullptr ? shrunk : file.body.release()));
+
   m_pVerses = std::move(verses);
   m_pHeader = std::move(header);
   m_pText = std::move(text);

@@ -14,12 +14,6 @@
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
 
-struct FreeDeleter {
-  void operator()(void* block) const { std::free(block); }
-};
-template <typename T>
-using HeapBlock = std::unique_ptr<T, FreeDeleter>;
-
 class CBibleDB {
  public:
   CBibleDB() = default;

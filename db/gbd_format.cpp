@@ -50,7 +50,7 @@ GbdError ExpandGbd(const BYTE* file, size_t size, ExpandedGbd& out) {
   // The table cannot fit: refuse before spending memory on the expansion.
   if (tableSize > capacity) return GbdError::kTableTruncated;
 
-  std::unique_ptr<BYTE[]> body(new (std::nothrow) BYTE[capacity == 0 ? 1 : capacity]);
+  HeapBlock<BYTE[]> body(static_cast<BYTE*>(std::malloc(capacity == 0 ? 1 : capacity)));
   if (!body) return GbdError::kOutOfMemory;
   int expanded = 0;
   LzwStatus status = LzwStatus::kOk;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/base/wintypes.h"
@@ -19,6 +20,13 @@ struct VerseEntry {
 };
 
 static_assert(sizeof(GbdHeader) == 8 && sizeof(VerseEntry) == 8);
+
+// A block from the C heap (malloc), given back with free.
+struct FreeDeleter {
+  void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+using HeapBlock = std::unique_ptr<T, FreeDeleter>;
 
 inline constexpr size_t kGbdHeaderSize = sizeof(GbdHeader);
 inline constexpr size_t kVerseEntrySize = sizeof(VerseEntry);
@@ -55,7 +63,7 @@ void WriteLittleEndian32(BYTE* bytes, DWORD value);
 // first 8 * N bytes are the verse table as stored (little-endian).
 struct ExpandedGbd {
   GbdHeader header{};
-  std::unique_ptr<BYTE[]> body;
+  HeapBlock<BYTE[]> body;
   size_t bodySize = 0;
 
   size_t TableSize() const { return static_cast<size_t>(header.dwVerseCount) * kVerseEntrySize; }

@@ -1,5 +1,6 @@
 #include "db/lzw.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -7,28 +8,46 @@
 namespace {
 
 // Reads 13-bit codes, most significant bit first. Exhausted input reads as
-// 0xFF bytes, so every code after the input's end is the end code.
+// 0xFF bytes, so every code after the input's end is the end code. Bits wait
+// left-aligned in a 64-bit word that is refilled a whole word at a time while
+// eight input bytes remain.
 class CodeReader {
  public:
   CodeReader(const BYTE* input, size_t length) : input_(input), length_(length) {}
 
   DWORD Next() {
-    while (bitCount_ <= 24) {
-      std::uint32_t byte = pos_ < length_ ? input_[pos_++] : 0xFFu;
-      bits_ |= byte << (24 - bitCount_);
-      bitCount_ += 8;
-    }
-    DWORD code = bits_ >> (32 - kLzwCodeBits);
+    if (bitCount_ < kLzwCodeBits) Refill();
+    DWORD code = static_cast<DWORD>(bits_ >> (64 - kLzwCodeBits));
     bits_ <<= kLzwCodeBits;
     bitCount_ -= kLzwCodeBits;
     return code;
   }
 
  private:
+  void Refill() {
+    if (length_ - pos_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, input_ + pos_, sizeof word);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      const int take = (64 - bitCount_) / 8;  // whole bytes that fit
+      bits_ |= word >> bitCount_;
+      bitCount_ += take * 8;
+      pos_ += static_cast<size_t>(take);
+      // Drop the bits of the byte that did not fit; it is read again next time.
+      if (bitCount_ < 64) bits_ &= ~((std::uint64_t{1} << (64 - bitCount_)) - 1);
+      return;
+    }
+    while (bitCount_ <= 56) {
+      std::uint64_t byte = pos_ < length_ ? input_[pos_++] : 0xFFu;
+      bits_ |= byte << (56 - bitCount_);
+      bitCount_ += 8;
+    }
+  }
+
   const BYTE* input_;
   size_t length_;
   size_t pos_ = 0;
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
   int bitCount_ = 0;
 };
 

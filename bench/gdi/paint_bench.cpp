@@ -237,5 +237,7 @@ int main(int argc, char** argv) {
                 "", run.glyphs / static_cast<double>(run.micros.size()),
                 100.0 * run.glyphs / total, run.drawn);
   }
+  std::printf("%-30s %8.1f us/paint for decoding and copying the background (difference of the medians)\n",
+              "JPEG background", Median(runs[0].micros) - Median(runs[1].micros));
   return 0;
 }

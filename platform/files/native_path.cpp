@@ -1,9 +1,6 @@
 #include "platform/files/native_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
-
-#include <memory>
 
 #include "platform/base/codepage.h"
 #include "platform/base/cstring.h"

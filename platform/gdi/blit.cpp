@@ -8,23 +8,18 @@
 namespace qm {
 namespace {
 
-// For each target index, the source range [first, last) it covers.
+// The source range [first, last) that target index i of `length` covers
+// when `srcLength` source pixels from `srcStart` map onto it.
 struct Span {
   int first;
   int last;
 };
 
-std::vector<Span> Spans(int srcStart, int srcLength, int dstLength, int srcLimit) {
-  std::vector<Span> spans(static_cast<size_t>(dstLength));
-  for (int i = 0; i < dstLength; ++i) {
-    int first = srcStart + static_cast<int>(static_cast<long long>(i) * srcLength / dstLength);
-    int last = srcStart + static_cast<int>(static_cast<long long>(i + 1) * srcLength / dstLength);
-    last = std::max(last, first + 1);
-    first = std::max(first, 0);
-    last = std::min(last, srcLimit);
-    spans[static_cast<size_t>(i)] = Span{first, last};
-  }
-  return spans;
+Span SpanOf(int i, int srcStart, int srcLength, int length, int srcLimit) {
+  int first = srcStart + static_cast<int>(static_cast<long long>(i) * srcLength / length);
+  int last = srcStart + static_cast<int>(static_cast<long long>(i + 1) * srcLength / length);
+  last = std::max(last, first + 1);
+  return Span{std::max(first, 0), std::min(last, srcLimit)};
 }
 
 }  // namespace
@@ -38,14 +33,17 @@ void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RE
   if (!IntersectRect(&target, &to, &clip)) return;
   const RECT bounds{0, 0, dst.width(), dst.height()};
   if (!IntersectRect(&target, &target, &bounds)) return;
-  const std::vector<Span> xs = Spans(from.left, sw, dw, src.width());
-  const std::vector<Span> ys = Spans(from.top, sh, dh, src.height());
+  // Only the target pixels inside the clip are computed.
+  std::vector<Span> xs(static_cast<size_t>(target.right - target.left));
+  for (int x = target.left; x < target.right; ++x) {
+    xs[static_cast<size_t>(x - target.left)] = SpanOf(x - to.left, from.left, sw, dw, src.width());
+  }
   for (int y = target.top; y < target.bottom; ++y) {
-    const Span vy = ys[static_cast<size_t>(y - to.top)];
+    const Span vy = SpanOf(y - to.top, from.top, sh, dh, src.height());
     if (vy.first >= vy.last) continue;
     std::uint32_t* out = dst.Row(y);
     for (int x = target.left; x < target.right; ++x) {
-      const Span vx = xs[static_cast<size_t>(x - to.left)];
+      const Span vx = xs[static_cast<size_t>(x - target.left)];
       if (vx.first >= vx.last) continue;
       std::uint32_t r = 0, g = 0, b = 0;
       for (int sy = vy.first; sy < vy.last; ++sy) {

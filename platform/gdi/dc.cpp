@@ -110,6 +110,8 @@ FontObject* DeviceContext::Font() const {
   return f ? f : LiveObject<FontObject>(GetStockObject(SYSTEM_FONT));
 }
 
+size_t LiveDCCount() { return LiveDCs().size(); }
+
 DeviceContext* LiveDC(HDC hdc) {
   return (hdc && LiveDCs().count(hdc)) ? static_cast<DeviceContext*>(hdc) : nullptr;
 }

@@ -136,7 +136,7 @@ int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   if (!(format & DT_NOCLIP)) {
     const RECT box{dc->DevX(rect->left), dc->DevY(rect->top), dc->DevX(rect->right),
                    dc->DevY(rect->bottom)};
-    if (!IntersectRect(&clip, &clip, &box)) return height;
+    if (!IntersectRect(&clip, &clip, &box)) return (y - rect->top) + height;
   }
   const std::uint32_t color = PixelFromColor(dc->state.textColor);
   for (const Line& l : lines) {
@@ -160,5 +160,7 @@ int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     }
     y += tm.tmHeight;
   }
-  return height;
+  // Centred or bottom-aligned text reports where its bottom is, as the
+  // device does.
+  return y - rect->top;
 }

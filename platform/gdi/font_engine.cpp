@@ -28,6 +28,9 @@ constexpr int kEmboldenDivisor = 24;
 // Fonts kept while no HFONT uses them.
 constexpr size_t kCacheKeep = 48;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT;
+// Without the face's own strike-out position: this fraction of the em
+// above the baseline, about half the height of a lower-case letter.
+constexpr double kStrikeOutFraction = 0.3;
 
 FT_Library Library() {
   static FT_Library library = [] {
@@ -74,12 +77,22 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const LOGFONT& lf) {
     }
   }
 
-  auto impl = std::make_unique<Impl>();
   FaceMatch match;
   const std::u16string requested(lf.lfFaceName,
                                  std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, 0));
-  if (!MatchFace(requested, bold, italic, lf.lfPitchAndFamily, &match) ||
-      FT_New_Face(Library(), match.path.c_str(), match.index, &impl->face) != 0) {
+  MatchFace(requested, bold, italic, lf.lfPitchAndFamily, &match);
+  auto inst = FromFile(match.path, match.index, match.family, lf);
+  (*cache)[key] = inst;
+  return inst;
+}
+
+std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, int index,
+                                                     const std::u16string& family,
+                                                     const LOGFONT& lf) {
+  const bool bold = lf.lfWeight >= FW_SEMIBOLD;
+  const bool italic = lf.lfItalic != 0;
+  auto impl = std::make_unique<Impl>();
+  if (path.empty() || FT_New_Face(Library(), path.c_str(), index, &impl->face) != 0) {
     // No usable font file: every glyph is empty and the metrics are the
     // requested size, so that layout still works.
     impl->face = nullptr;
@@ -87,11 +100,11 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const LOGFONT& lf) {
   std::shared_ptr<FontInstance> inst(new FontInstance(std::move(impl)));
   FT_Face f = inst->impl_->face;
   TEXTMETRIC& tm = inst->metrics_;
-  inst->family_ = match.family;
+  inst->family_ = family;
   inst->underline_ = lf.lfUnderline != 0;
   inst->strikeOut_ = lf.lfStrikeOut != 0;
-  inst->file_.path = match.path;
-  inst->file_.index = match.index;
+  inst->file_.path = path;
+  inst->file_.index = index;
 
   // Ascent and descent in font units, as the device takes them.
   double units = 1, ascent = 0.8, descent = 0.2, lineGap = 0;
@@ -143,8 +156,13 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const LOGFONT& lf) {
   tm.tmMaxCharWidth = f ? Round(f->max_advance_width * scale) : Round(em);
 
   Impl& impl2 = *inst->impl_;
-  impl2.syntheticBold = bold && f && !match.bold;
-  impl2.syntheticItalic = italic && f && !match.italic;
+  // The face's own tables say whether it is bold or italic; what fontconfig
+  // reports may be the request echoed back for faces that do not say.
+  const bool faceBold = f && ((f->style_flags & FT_STYLE_FLAG_BOLD) ||
+                              (os2 && os2->version != 0xFFFF && os2->usWeightClass >= FW_SEMIBOLD));
+  const bool faceItalic = f && (f->style_flags & FT_STYLE_FLAG_ITALIC);
+  impl2.syntheticBold = bold && f && !faceBold;
+  impl2.syntheticItalic = italic && f && !faceItalic;
   impl2.emboldenStrength = 64 * std::max(1, Round(em / kEmboldenDivisor));
   inst->file_.pixelSize = Round(em);
   inst->file_.syntheticBold = impl2.syntheticBold;
@@ -166,9 +184,8 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const LOGFONT& lf) {
     inst->strikePos_ = Round(os2->yStrikeoutPosition * scale);
   } else {
     inst->strikeThickness_ = thick;
-    inst->strikePos_ = Round(em * 0.3);
+    inst->strikePos_ = Round(em * kStrikeOutFraction);
   }
-  (*cache)[key] = inst;
   return inst;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,10 @@ class FontInstance {
  public:
   // The shared instance for a font description (cached by description).
   static std::shared_ptr<FontInstance> ForLogFont(const LOGFONT& lf);
+  // An instance of face `index` of the file at the description's size and
+  // style, uncached; bold and italic are synthesised when the face is not.
+  static std::shared_ptr<FontInstance> FromFile(const std::string& path, int index,
+                                                const std::u16string& family, const LOGFONT& lf);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;

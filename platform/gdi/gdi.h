@@ -200,6 +200,8 @@ DWORD GetObjectType(HGDIOBJ obj);
 int GetObject(HGDIOBJ obj, int size, LPVOID buffer);
 
 HBRUSH CreateSolidBrush(COLORREF color);
+// lfWidth, lfEscapement and lfOrientation are not used: text is drawn
+// upright in the face's own widths.
 HPEN CreatePen(int style, int width, COLORREF color);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
@@ -264,7 +266,9 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
                 const INT* dx);
 BOOL TextOut(HDC hdc, int x, int y, LPCWSTR text, int count);
 // `count` -1 takes the text up to its terminator. Returns the height of the
-// text (0 on failure); with DT_CALCRECT sets the rectangle and draws nothing.
+// text, or with DT_VCENTER or DT_BOTTOM the distance from the rectangle's
+// top to the text's bottom (0 on failure); with DT_CALCRECT sets the
+// rectangle's right and bottom and draws nothing.
 int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format);
 // Calls `proc` once per family (family null: every family, sorted by name)
 // or once per style of the family named; a 0 from `proc` stops and is
@@ -320,5 +324,10 @@ struct FontFile {
   bool syntheticItalic = false;
 };
 bool ResolveFontFile(HFONT font, FontFile* out);
+
+// Objects and contexts created and not yet deleted (stock objects not
+// counted), so that tests can check a paint leaves nothing behind.
+size_t LiveGdiObjectCount();
+size_t LiveDCCount();
 
 }  // namespace qm

@@ -63,6 +63,15 @@ FontInstance& FontObject::Instance() {
   return *instance;
 }
 
+size_t LiveGdiObjectCount() {
+  size_t n = 0;
+  for (const auto& [handle, obj] : LiveTable()) {
+    const ObjectState* s = dynamic_cast<const ObjectState*>(obj.get());
+    n += !(s && s->stock);
+  }
+  return n;
+}
+
 bool IsLiveObject(HGDIOBJ obj) { return obj && LiveTable().count(obj) != 0; }
 
 ObjectState* StateOf(HGDIOBJ obj) {

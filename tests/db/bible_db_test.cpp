@@ -42,6 +42,9 @@ TEST(CBibleDB, OpensSoundFilesAndRefusesEveryBrokenOne) {
       {"header only", RawGbd(1, 0, ""), GbdError::kTableTruncated},
       {"no verses", RawGbd(0, 0, Table({{0, 1}}) + "x"), GbdError::kNoVerses},
       {"table shorter than N entries", RawGbd(5, 0, Table({{0, 1}}) + "x"), GbdError::kTableTruncated},
+      // Room enough in three times the body, but it expands to 12 bytes of 16.
+      {"body shorter than its table", RawGbd(2, 0, Table({{0x01020304, 0x05060708}}) + "abcd"),
+       GbdError::kTableTruncated},
       {"N far too large", RawGbd(0xFFFFFFFF, 0, Table({{0, 1}}) + "x"), GbdError::kTableTruncated},
       {"entry past the text block", RawGbd(2, 0, Table({{0, 11}, {12, 11}}) + texts),
        GbdError::kEntryOutsideText},

@@ -27,6 +27,22 @@ Bytes Pack(const std::vector<DWORD>& codes) {
   return out;
 }
 
+// The codes of a stream, read independently of the expander.
+std::vector<DWORD> Unpack(const Bytes& stream) {
+  std::vector<DWORD> codes;
+  std::uint64_t bits = 0;
+  int count = 0;
+  for (BYTE byte : stream) {
+    bits = (bits << 8) | byte;
+    count += 8;
+    if (count >= 13) {
+      codes.push_back(static_cast<DWORD>((bits >> (count - 13)) & 0x1FFF));
+      count -= 13;
+    }
+  }
+  return codes;
+}
+
 Bytes Encode(const Bytes& input) {
   Bytes out(static_cast<size_t>(LzwEncodeBound(static_cast<int>(input.size()))));
   int written = -1;
@@ -126,17 +142,23 @@ TEST(Lzw, StreamCutAfterWholeGroupsOfEightCodesGivesTheirBytes) {
   Bytes stream = Encode(input);
   const size_t bytesPerEightCodes = 13;
   size_t previous = 0;
+  const std::vector<DWORD> codes = Unpack(stream);
   for (size_t groups = 1; groups * bytesPerEightCodes < stream.size(); groups += 37) {
     Bytes cut(stream.begin(), stream.begin() + static_cast<long>(groups * bytesPerEightCodes));
     Bytes out;
     LzwStatus status;
     ASSERT_TRUE(Decode(cut, static_cast<int>(input.size()), out, status)) << groups;
-    // Exactly the bytes of the 8 * groups codes: a prefix of the input,
-    // growing with the cut, equal to that prefix terminated properly.
+    // Exactly the bytes of the first 8 * groups codes, as if the writer had
+    // ended the stream there.
+    std::vector<DWORD> before(codes.begin(), codes.begin() + static_cast<long>(groups * 8));
+    before.push_back(kLzwEndCode);
+    before.push_back(0);
+    Bytes expected;
+    ASSERT_TRUE(Decode(Pack(before), static_cast<int>(input.size()), expected, status));
+    EXPECT_EQ(out, expected) << groups;
     ASSERT_LE(out.size(), input.size());
     EXPECT_TRUE(std::equal(out.begin(), out.end(), input.begin())) << groups;
     EXPECT_GT(out.size(), previous);
-    EXPECT_GE(out.size(), groups * 8);
     previous = out.size();
   }
 }

@@ -49,6 +49,33 @@ TEST(Framework, SelectObjectReturnsTheWrapperOfThePreviousObject) {
   EXPECT_EQ(GetObjectType(GetStockObject(SYSTEM_FONT)), OBJ_FONT);
 }
 
+TEST(Framework, APaintWithWrappersLeavesNoObjectOrContextBehind) {
+  const size_t objects = LiveGdiObjectCount();
+  const size_t contexts = LiveDCCount();
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bm;
+    bm.CreateCompatibleBitmap(&dc, 4, 4);
+    CBitmap* oldBitmap = dc.SelectObject(&bm);
+    CFont font;
+    font.CreatePointFont(120, u"Courier New");
+    CFont* oldFont = dc.SelectObject(&font);
+    CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush brush(RGB(4, 5, 6));
+    CRect r(0, 0, 4, 4);
+    dc.FillRect(&r, &brush);
+    dc.TextOut(0, 0, CString(u"x"));
+    EXPECT_EQ(LiveGdiObjectCount(), objects + 4);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldFont);
+    dc.SelectObject(oldBitmap);
+  }
+  EXPECT_EQ(LiveGdiObjectCount(), objects);
+  EXPECT_EQ(LiveDCCount(), contexts);
+}
+
 TEST(Framework, WrappersDeleteWhatTheyOwnAndTemporariesNever) {
   HGDIOBJ handle;
   {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/cstring.h"
+#include "platform/gdi/font_engine.h"
 #include "platform/gdi/gdi.h"
 #include "tests/gdi/canvas.h"
 
@@ -250,7 +251,8 @@ TEST(Text, DrawTextVerticalCentringAndCalcRect) {
   TEXTMETRIC tm{};
   GetTextMetrics(a.dc(), &tm);
   RECT r{0, 0, 100, 60};
-  DrawText(a.dc(), u"Title", -1, &r, DT_SINGLELINE | DT_VCENTER);
+  EXPECT_EQ(DrawText(a.dc(), u"Title", -1, &r, DT_SINGLELINE | DT_VCENTER),
+            (60 - tm.tmHeight) / 2 + tm.tmHeight);
   TextOut(b.dc(), 0, (60 - tm.tmHeight) / 2, u"Title", 5);
   EXPECT_EQ(a.Ascii(), b.Ascii());
   RECT calc{3, 4, 3, 4};
@@ -274,6 +276,54 @@ TEST(Text, TheDefaultFontIsTheEightPointSystemFont) {
   GetObject(GetCurrentObject(c.dc(), OBJ_FONT), sizeof lf, &lf);
   EXPECT_EQ(std::u16string(lf.lfFaceName), u"System");
   EXPECT_EQ(lf.lfHeight, -11);
+}
+
+// The regular face of a family, loaded with a bold or italic description,
+// as happens for a family installed without those faces.
+TEST(Text, MissingBoldAndItalicFacesAreSynthesised) {
+  HFONT arial = MakeFont(u"Arial", -20);
+  FontFile regular;
+  ASSERT_TRUE(ResolveFontFile(arial, &regular));
+  DeleteObject(arial);
+  LOGFONT lf{};
+  lf.lfHeight = -20;
+  lf.lfWeight = FW_NORMAL;
+  auto plain = FontInstance::FromFile(regular.path, regular.index, u"Liberation Sans", lf);
+  lf.lfWeight = FW_BOLD;
+  auto bold = FontInstance::FromFile(regular.path, regular.index, u"Liberation Sans", lf);
+  lf.lfWeight = FW_NORMAL;
+  lf.lfItalic = 1;
+  auto italic = FontInstance::FromFile(regular.path, regular.index, u"Liberation Sans", lf);
+  EXPECT_FALSE(plain->file().syntheticBold);
+  EXPECT_TRUE(bold->file().syntheticBold);
+  EXPECT_TRUE(italic->file().syntheticItalic);
+  EXPECT_FALSE(italic->file().syntheticBold);
+  auto ink = [](const Glyph& g) {
+    long sum = 0;
+    for (auto c : g.coverage) sum += c;
+    return sum;
+  };
+  for (char32_t ch : {U'm', U'l', U'A'}) {
+    // Emboldening thickens strokes by a pixel at this size and advances a
+    // pixel further; the slant keeps the advance.
+    EXPECT_EQ(bold->Advance(ch), plain->Advance(ch) + 1);
+    EXPECT_EQ(italic->Advance(ch), plain->Advance(ch));
+    const Glyph& p = plain->Rendered(ch);
+    const Glyph& b = bold->Rendered(ch);
+    const Glyph& i = italic->Rendered(ch);
+    EXPECT_GT(ink(b), ink(p) * 6 / 5) << static_cast<char>(ch);
+    EXPECT_NE(i.coverage, p.coverage) << static_cast<char>(ch);
+    if (ch != U'A') {  // upright stems lean out to the right
+      EXPECT_GT(i.left + i.width, p.left + p.width) << static_cast<char>(ch);
+    }
+  }
+  // A real bold face needs no synthesis.
+  HFONT arialBold = MakeFont(u"Arial", -20, FW_BOLD);
+  FontFile boldFile;
+  ResolveFontFile(arialBold, &boldFile);
+  EXPECT_FALSE(boldFile.syntheticBold);
+  EXPECT_NE(boldFile.path, regular.path);
+  DeleteObject(arialBold);
 }
 
 struct Families {

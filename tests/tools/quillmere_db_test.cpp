@@ -1,52 +1,32 @@
 // quillmere-db driven as a person would: the real executable, real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
+using Result = qmtest::CommandResult;
+using qmtest::ShellQuote;
 
 Result RunTool(const qmtest::TempDir& dir, const std::string& arguments) {
-  Result r;
-  std::string command = Quote(QM_DB_TOOL) + " " + arguments + " 2>" + Quote(dir / "stderr");
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  int raw = ::pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = dir.Read("stderr");
-  return r;
+  return qmtest::RunCommand(dir, QM_DB_TOOL, arguments);
 }
 
 const std::string kSample = std::string(QM_TOOL_FIXTURES) + "/sample.txt";
 
 TEST(QuillmereDb, BuildCheckDumpAndSearchRoundTrip) {
   qmtest::TempDir dir;
-  Result build = RunTool(dir, "build " + Quote(kSample) + " " + Quote(dir / "sample.gbd"));
+  Result build = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "sample.gbd"));
   ASSERT_EQ(build.status, 0) << build.err;
   EXPECT_EQ(build.err, "");
 
-  Result check = RunTool(dir, "check " + Quote(dir / "sample.gbd"));
+  Result check = RunTool(dir, "check " + ShellQuote(dir / "sample.gbd"));
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(check.out, dir / "sample.gbd" + ": sound, 5 verses\n");
 
-  Result dump = RunTool(dir, "dump " + Quote(dir / "sample.gbd"));
+  Result dump = RunTool(dir, "dump " + ShellQuote(dir / "sample.gbd"));
   EXPECT_EQ(dump.status, 0) << dump.err;
   EXPECT_EQ(dump.out,
             "0\t(Genesis 1:1) In the beginning, God created the heavens and the earth.\n"
@@ -71,7 +51,7 @@ TEST(QuillmereDb, BuildCheckDumpAndSearchRoundTrip) {
       {"'John'", 1, "NOT FOUND!\n"},  // the location is not searched
   };
   for (const auto& s : searches) {
-    Result r = RunTool(dir, "search " + Quote(dir / "sample.gbd") + " " + s.arguments);
+    Result r = RunTool(dir, "search " + ShellQuote(dir / "sample.gbd") + " " + s.arguments);
     EXPECT_EQ(r.status, s.status) << s.arguments;
     EXPECT_EQ(r.out, s.out) << s.arguments;
   }
@@ -81,27 +61,27 @@ TEST(QuillmereDb, RefusalsSayWhyAndKeepTheOldDatabase) {
   qmtest::TempDir dir;
   dir.Write("bad.txt", "A 1\tfine\nA 2\tcaf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2 \xD0\x96\n");
   dir.Write("out.gbd", "old");
-  Result bad = RunTool(dir, "build " + Quote(dir / "bad.txt") + " " + Quote(dir / "out.gbd"));
+  Result bad = RunTool(dir, "build " + ShellQuote(dir / "bad.txt") + " " + ShellQuote(dir / "out.gbd"));
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("line 2: the character U+0416"), std::string::npos) << bad.err;
   EXPECT_EQ(dir.Read("out.gbd"), "old");
 
-  Result check = RunTool(dir, "check " + Quote(dir / "out.gbd"));
+  Result check = RunTool(dir, "check " + ShellQuote(dir / "out.gbd"));
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.err, dir / "out.gbd" + ": the file is shorter than its 8-byte header\n");
 
-  ASSERT_EQ(RunTool(dir, "build " + Quote(kSample) + " " + Quote(dir / "s.gbd")).status, 0);
+  ASSERT_EQ(RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "s.gbd")).status, 0);
   std::string whole = dir.Read("s.gbd");
   dir.Write("cut.gbd", whole.substr(0, whole.size() / 2));
-  Result cut = RunTool(dir, "check " + Quote(dir / "s.gbd") + " " + Quote(dir / "cut.gbd"));
+  Result cut = RunTool(dir, "check " + ShellQuote(dir / "s.gbd") + " " + ShellQuote(dir / "cut.gbd"));
   EXPECT_EQ(cut.status, 1);
   EXPECT_NE(cut.out.find("s.gbd: sound"), std::string::npos);
   EXPECT_NE(cut.err.find("cut.gbd: "), std::string::npos);
-  Result dump = RunTool(dir, "dump " + Quote(dir / "cut.gbd"));
+  Result dump = RunTool(dir, "dump " + ShellQuote(dir / "cut.gbd"));
   EXPECT_EQ(dump.status, 1);
   EXPECT_EQ(dump.out, "");
 
-  Result missing = RunTool(dir, "dump " + Quote(dir / "missing.gbd"));
+  Result missing = RunTool(dir, "dump " + ShellQuote(dir / "missing.gbd"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos);
 }

@@ -13,6 +13,9 @@ class AnsiToUtf8 {
   void Append(std::string_view ansi, std::string& out) const;
 
  private:
+  size_t AsciiRun(const char* text, size_t length) const;
+
   std::array<std::string, 256> table_;
   std::array<bool, 256> unchanged_{};  // bytes that are their own UTF-8
+  bool asciiUnchanged_ = false;        // all of 0x00 to 0x7F are
 };

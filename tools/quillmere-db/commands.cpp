@@ -1,5 +1,6 @@
 #include "tools/quillmere-db/commands.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +86,9 @@ bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {
 
 void AppendVerseLine(const AnsiToUtf8& toUtf8, int index, std::string_view text, std::string& out) {
   char number[16];
-  int n = std::snprintf(number, sizeof number, "%d\t", index);
-  out.append(number, static_cast<size_t>(n));
+  char* end = std::to_chars(number, number + sizeof number, index).ptr;
+  *end++ = '\t';
+  out.append(number, static_cast<size_t>(end - number));
   toUtf8.Append(text, out);
   out += '\n';
 }
