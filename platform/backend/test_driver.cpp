@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "platform/backend/headless_backend.h"
+#include "platform/ui/command_bar_window.h"
+#include "platform/ui/menu_tracker.h"
 #include "platform/ui/window_system.h"
 
 namespace qm {
@@ -74,6 +76,47 @@ TestDriver& TestDriver::TapClient(int x, int y) {
     backend->PushFront(Pointer(InputEvent::Kind::kPointerDown, p.x, p.y));
   }));
   return *this;
+}
+
+TestDriver& TestDriver::TapWhere(std::function<POINT()> where) {
+  HeadlessBackend* backend = backend_.get();
+  int* unresolved = &unresolvedTaps_;
+  backend_->Push(Step([backend, where = std::move(where), unresolved] {
+    const POINT p = where();
+    if (p.x < 0 || p.y < 0) {
+      ++*unresolved;
+      return;
+    }
+    backend->PushFront(Pointer(InputEvent::Kind::kPointerUp, p.x, p.y));
+    backend->PushFront(Pointer(InputEvent::Kind::kPointerDown, p.x, p.y));
+  }));
+  return *this;
+}
+
+TestDriver& TestDriver::TapMenuBarButton(int index) {
+  return TapWhere([index]() -> POINT {
+    Window* bar = WindowSystem::Get().ActiveBar();
+    CommandBarBehaviour* b = bar ? CommandBarOf(bar) : nullptr;
+    if (!b || index < 0 || index >= static_cast<int>(b->buttons().size())) return POINT{-1, -1};
+    const RECT r = b->buttons()[static_cast<size_t>(index)].rect;
+    return POINT{bar->rect.left + (r.left + r.right) / 2, bar->rect.top + (r.top + r.bottom) / 2};
+  });
+}
+
+TestDriver& TestDriver::TapMenuItem(std::u16string text) {
+  return TapWhere([text = std::move(text)]() -> POINT {
+    const MenuTracker& tracker = MenuTracker::Get();
+    for (size_t level = tracker.Depth(); level-- > 0;) {
+      const MenuTracker::Level& l = tracker.LevelAt(level);
+      for (size_t i = 0; i < l.menu->items.size(); ++i) {
+        if (l.menu->items[i].text != text) continue;
+        const RECT item = MenuTracker::ItemRect(*l.menu, static_cast<int>(i));
+        const RECT popup = WindowSystem::Get().ScreenRect(l.window);
+        return POINT{popup.left + (item.left + item.right) / 2, popup.top + (item.top + item.bottom) / 2};
+      }
+    }
+    return POINT{-1, -1};
+  });
 }
 
 TestDriver& TestDriver::PointerDown(int x, int y) {

@@ -40,6 +40,14 @@ class TestDriver {
   TestDriver& Tap(int x, int y);
   // A tap at a client point of the window active when the step runs.
   TestDriver& TapClient(int x, int y);
+  // A tap at a screen point worked out when the step runs.
+  TestDriver& TapWhere(std::function<POINT()> where);
+  // A tap on button `index` of the active window's command bar.
+  TestDriver& TapMenuBarButton(int index);
+  // A tap on the item with this text in the open menus (the newest popup
+  // holding it). A tap that finds nothing counts in UnresolvedTaps().
+  TestDriver& TapMenuItem(std::u16string text);
+  int UnresolvedTaps() const { return unresolvedTaps_; }
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);
@@ -73,6 +81,7 @@ class TestDriver {
 
  private:
   std::unique_ptr<HeadlessBackend> backend_;
+  int unresolvedTaps_ = 0;
 };
 
 }  // namespace qm

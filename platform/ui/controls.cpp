@@ -1,4 +1,6 @@
 // The simplest controls: plain windows, static texts and buttons.
+#include <algorithm>
+
 #include "platform/ui/builtin_classes.h"
 #include "platform/ui/paint_util.h"
 #include "platform/ui/resource_types.h"
@@ -201,6 +203,10 @@ class ButtonBehaviour final : public WindowBehaviour {
       }
       RECT label{box.right + 4, 0, r.right, r.bottom};
       DrawLabel(hdc, w->text, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, font, textColor);
+      if (WindowSystem::Get().Focus() == w) {
+        RECT focus{label.left - 2, label.top + 1, std::min<LONG>(label.left + TextWidth(font, w->text) + 2, r.right), label.bottom - 1};
+        DrawFocusRect(hdc, &focus);
+      }
     } else {
       FillSolid(hdc, r, pressed_ ? theme::kHighlight : theme::kButtonFace);
       FrameSolid(hdc, r, theme::kButtonBorder);

@@ -54,7 +54,10 @@ SIZE MenuTracker::Measure(const Menu& menu) {
 }
 
 RECT MenuTracker::ItemRect(const Menu& menu, int index) {
-  const SIZE size = Measure(menu);
+  return ItemRect(menu, index, Measure(menu).cx);
+}
+
+RECT MenuTracker::ItemRect(const Menu& menu, int index, int popupWidth) {
   int y = kBorder + 1;
   for (int i = 0; i < index && i < static_cast<int>(menu.items.size()); ++i) {
     y += HeightOf(menu.items[static_cast<size_t>(i)]);
@@ -62,7 +65,7 @@ RECT MenuTracker::ItemRect(const Menu& menu, int index) {
   const int h = index < static_cast<int>(menu.items.size())
                     ? HeightOf(menu.items[static_cast<size_t>(index)])
                     : 0;
-  return RECT{kBorder, y, size.cx - kBorder, y + h};
+  return RECT{kBorder, y, popupWidth - kBorder, y + h};
 }
 
 const MenuTracker::Level* MenuTracker::LevelOf(const Window* popup) const {
@@ -188,7 +191,7 @@ int MenuTracker::ItemUnder(size_t level, POINT p) const {
   const RECT r = ScreenRectOf(l.window);
   POINT local{p.x - r.left, p.y - r.top};
   for (size_t i = 0; i < l.menu->items.size(); ++i) {
-    RECT item = ItemRect(*l.menu, static_cast<int>(i));
+    RECT item = ItemRect(*l.menu, static_cast<int>(i), l.window->Width());
     if (PtInRect(&item, local)) return l.menu->items[i].IsSeparator() ? -1 : static_cast<int>(i);
   }
   return -1;
@@ -364,7 +367,7 @@ class MenuPopupBehaviour final : public WindowBehaviour {
       const Menu& menu = *level->menu;
       for (size_t i = 0; i < menu.items.size(); ++i) {
         const MenuItem& item = menu.items[i];
-        const RECT r = MenuTracker::ItemRect(menu, static_cast<int>(i));
+        const RECT r = MenuTracker::ItemRect(menu, static_cast<int>(i), w->Width());
         const int cy = (r.top + r.bottom) / 2;
         if (item.IsSeparator()) {
           Line(hdc, r.left + 4, cy, r.right - 4, cy, theme::kSeparator);

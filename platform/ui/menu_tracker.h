@@ -37,6 +37,7 @@ class MenuTracker final : public InputGrab {
   // Layout of a popup: its size, and an item's rectangle in its client.
   static SIZE Measure(const Menu& menu);
   static RECT ItemRect(const Menu& menu, int index);
+  static RECT ItemRect(const Menu& menu, int index, int popupWidth);
 
  private:
   void OpenLevel(Menu* menu, int indexInParent, RECT anchor, bool fromBar, bool keyboard);

@@ -486,18 +486,25 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       if (e.step) e.step();
       return;
     case InputEvent::Kind::kClose:
-      if (active_) Post(active_, WM_CLOSE, 0, 0);
+      // With no window left to close, closing ends the application.
+      if (active_) {
+        Post(active_, WM_CLOSE, 0, 0);
+      } else {
+        PostQuit(0);
+      }
       return;
     case InputEvent::Kind::kText:
       if (grab_) return;
       for (char16_t unit : e.text) DeliverKey(WM_CHAR, unit);
       return;
     case InputEvent::Kind::kKeyDown:
+      // Alt alone (pressed and released with no key between) opens the menu.
+      altAlone_ = e.key == VK_MENU && !grab_;
       if (grab_) {
         grab_->OnKey(e.key);
         return;
       }
-      if ((e.key == VK_F10 || e.key == VK_MENU) && OpenMenuBarByKeyboard(ActiveBar())) return;
+      if (e.key == VK_F10 && OpenMenuBarByKeyboard(ActiveBar())) return;
       if (e.key == VK_TAB && active_ && active_->windowClass->name == kDialogClass &&
           Send(active_, WM_NEXTDLGCTL, 0, 0) != 0) {
         return;
@@ -509,11 +516,17 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kKeyUp:
-      if (!grab_) DeliverKey(WM_KEYUP, e.key);
+      if (grab_) return;
+      if (e.key == VK_MENU && altAlone_) {
+        altAlone_ = false;
+        if (OpenMenuBarByKeyboard(ActiveBar())) return;
+      }
+      DeliverKey(WM_KEYUP, e.key);
       return;
     case InputEvent::Kind::kPointerDown:
     case InputEvent::Kind::kPointerMove:
     case InputEvent::Kind::kPointerUp:
+      altAlone_ = false;
       DeliverPointer(e.kind, e.point);
       return;
   }

@@ -186,6 +186,7 @@ class WindowSystem {
   Window* capture_ = nullptr;
   Window* implicitCapture_ = nullptr;
   bool buttonDown_ = false;
+  bool altAlone_ = false;
   InputGrab* grab_ = nullptr;
   CWnd* pendingAttach_ = nullptr;
   Window* navBar_ = nullptr;

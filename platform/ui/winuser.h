@@ -258,7 +258,9 @@ const MSG* GetCurrentMessage();
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
-// Runs the paint pass for this window and its children now, if damaged.
+// Windows are painted in the paint pass, which runs before the next input
+// is taken; a window is never painted from inside a handler. So this only
+// checks the handle: the damage is painted at the next pass.
 BOOL UpdateWindow(HWND hwnd);
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
