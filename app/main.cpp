@@ -61,6 +61,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--scale" || option == "--screenshot") {
+      ++i;  // its value is checked below
+    } else {
+      std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
+      return 2;
+    }
+  }
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {

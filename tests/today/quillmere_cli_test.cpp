@@ -1,6 +1,7 @@
 // The quillmere executable, copied into a folder of its own: that folder is
 // its install folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 
@@ -10,6 +11,10 @@
 namespace {
 
 TEST(QuillmereCommandLine, TodayReadsTheExecutablesOwnFolder) {
+  // Without a display, starting with no option prints the day's verse too.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
   qmtest::TempDir dir;
   const std::string program = dir / "quillmere";
   std::filesystem::copy_file(QM_READER, program);
@@ -43,6 +48,8 @@ TEST(QuillmereCommandLine, HelpVersionAndUnknownOptions) {
       {"--version", 0, "quillmere "},
       {"--frobnicate", 2, ""},
       {"--today extra", 2, ""},
+      {"--scale", 2, ""},
+      {"--scale 0", 2, ""},
   };
   for (const auto& c : cases) {
     qmtest::CommandResult r = qmtest::RunCommand(dir, QM_READER, c.arguments);
