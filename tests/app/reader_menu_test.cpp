@@ -1,5 +1,6 @@
 // The main window's menu: its items in order, the quick commands, the
 // radio mark of the order and the enabling of items by their handlers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ TEST_F(ReaderMenuTest, OpeningViewMarksTheOrderAndEnablesItemsWithHandlers) {
   };
   std::vector<Marks> marks;
   UINT extraState = 0, optionsState = 0, exitState = 0, colorEntryState = 0;
+  std::vector<std::string> disabled;
   auto openView = [&] {
     CMenu* view = dlg.GetCommandBar()->GetMenu()->GetSubMenu(1);
     dlg.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view->GetSafeHmenu()), 1);
@@ -122,6 +124,19 @@ TEST_F(ReaderMenuTest, OpeningViewMarksTheOrderAndEnablesItemsWithHandlers) {
         CMenu* view = menu->GetSubMenu(1);
         dlg.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view->GetSafeHmenu()), 1);
         colorEntryState = view->GetMenuState(0, MF_BYPOSITION);
+        // Every item of menu 129 has a handler, so every one is enabled.
+        bible->DeleteMenu(40000, MF_BYCOMMAND);
+        std::function<void(CMenu*, int)> visit = [&](CMenu* popup, int index) {
+          dlg.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->GetSafeHmenu()), index);
+          for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            CString text;
+            popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            if (popup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED)
+              disabled.push_back(text.ToUtf8());
+            if (CMenu* sub = popup->GetSubMenu(i)) visit(sub, i);
+          }
+        };
+        for (int p = 0; p < 3; ++p) visit(menu->GetSubMenu(p), p);
       });
   dlg.DoModal();
   ASSERT_EQ(marks.size(), 3u);
@@ -132,4 +147,5 @@ TEST_F(ReaderMenuTest, OpeningViewMarksTheOrderAndEnablesItemsWithHandlers) {
   EXPECT_EQ(optionsState & MF_GRAYED, 0u) << "the dialog commands keep their handlers";
   EXPECT_EQ(exitState & MF_GRAYED, 0u) << "Exit is answered by the application";
   EXPECT_EQ(colorEntryState & MF_GRAYED, 0u) << "a sub-popup entry is not disabled";
+  EXPECT_EQ(disabled, std::vector<std::string>{});
 }
