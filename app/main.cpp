@@ -1,16 +1,20 @@
-// The reader's entry point: the window, a headless screenshot, or the day's
-// verse on the terminal.
+// quillmere: the command line. It answers --help, --version and --today by
+// itself, quickly, and hands everything else to the reader, the program
+// quillmere-reader beside it, which opens the window.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 
-#include "app/reader_app.h"
-#include "app/today.h"
+#include "app/stored_today.h"
 #include "db/catalogue.h"
-#include "platform/backend/run.h"
-#include "settings/reader_settings.h"
 
 namespace {
+
+constexpr const char* kReaderProgram = "quillmere-reader";
 
 constexpr const char* kUsage =
     "Usage: quillmere [--scale N] [--screenshot FILE.png] [--today] [--help] [--version]\n"
@@ -27,19 +31,7 @@ constexpr const char* kUsage =
     "and scroll; the menu bar holds Bible, View and Action; \"ok\" at the top\n"
     "right keeps what you chose for the next start.\n";
 
-// The day's verse of the database the reader last stored, else the first.
-int PrintToday() {
-  ReaderSettings settings;
-  settings.LoadSettings();
-  int month0 = 0, day = 1;
-  LocalMonthAndDay(month0, day);
-  return PrintTodaysVerseOf(GetInstallDir(), settings.m_strDBName, month0, day, std::cout,
-                            std::cerr);
-}
-
 }  // namespace
-
-CReaderApp theApp;
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -57,34 +49,22 @@ int main(int argc, char** argv) {
         std::cerr << "quillmere: --today takes no other option\n";
         return 2;
       }
-      return PrintToday();
+      return PrintTodayOfStoredDatabase();
     }
   }
-
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--scale" || option == "--screenshot") {
-      ++i;  // its value is checked below
+      ++i;  // the reader checks the value
     } else {
       std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
       return 2;
     }
   }
-  qm::RunOptions options;
-  std::string error;
-  if (!qm::ParseRunArguments(argc, argv, options, &error)) {
-    std::cerr << "quillmere: " << error << "\n" << kUsage;
-    return 2;
-  }
-  if (options.screenshotPath.empty()) {
-    std::string reason;
-    if (!qm::CanOpenDisplay(&reason)) {
-      std::cerr << "quillmere: no window can be opened (" << reason
-                << "); here is the day's verse instead.\n";
-      return PrintToday();
-    }
-  } else {
-    options.kind = qm::RunOptions::Kind::kHeadless;
-  }
-  return qm::RunApplication(options);
+
+  const std::string reader = (GetInstallDir() + u"/").ToUtf8() + kReaderProgram;
+  ::execv(reader.c_str(), argv);
+  std::cerr << "quillmere: cannot start " << reader << " (" << std::strerror(errno)
+            << "); here is the day's verse instead.\n";
+  return PrintTodayOfStoredDatabase();
 }

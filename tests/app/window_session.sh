@@ -2,7 +2,7 @@
 # A person's session with the reader in a real window, under Xvfb: tap the
 # lower half, press the arrow keys, choose "View" > "Font Size" > "Large",
 # press "ok"; then start again and find the same view.
-# Usage: window_session.sh QUILLMERE QUILLMERE_DB   (run inside an X display)
+# Usage: window_session.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
 set -euo pipefail
 scale=2
 work="$(mktemp -d)"
@@ -19,6 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # An install folder of its own: the reader and one database of a few verses.
 mkdir -p "$work/install"
 cp "$1" "$work/install/quillmere"
+cp "$2" "$work/install/quillmere-reader"
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'
@@ -27,7 +28,7 @@ app="$work/install/quillmere"
   printf 'Psalm 23:4\tEven though I walk through the valley of the shadow of death, I will fear no evil, for you are with me. Your rod and your staff, they comfort me.\n'
   printf 'Psalm 23:5\tYou prepare a table before me in the presence of my enemies. You anoint my head with oil. My cup runs over.\n'
 } >"$work/psalm.txt"
-"$2" build "$work/psalm.txt" "$work/install/psalm.gbd" >/dev/null
+"$3" build "$work/psalm.txt" "$work/install/psalm.gbd" >/dev/null
 
 # Where the menu's items are on this screen (device pixels).
 VIEW_X=70
