@@ -40,9 +40,7 @@ void CReaderDlg::OnPaint() {
 
   if (!haveVerse) DrawNoDatabase(&dc);
 
-  CString dbName = m_strDBName;
-  dbName.MakeUpper();
-  CString title = CString(u"(") + dbName + u") " + location;
+  CString title = VerseTitle(m_strDBName, location);
   DrawTitleBar(&dc, title);
 }
 

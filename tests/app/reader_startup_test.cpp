@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/draw_helpers.h"
 #include "app/reader_app.h"
 #include "db/path_file.h"
 #include "platform/gdi/gdi.h"
@@ -188,4 +189,20 @@ TEST_F(ReaderStartupTest, StoredValuesOutsideTheTablesPaintTheFirstStartColours)
     RunProgram();
     EXPECT_TRUE(checked);
   }
+}
+
+TEST(VerseTitle, NamesTheDatabaseInCapitalsThenTheLocation) {
+  struct Case {
+    const char16_t* db;
+    const char16_t* location;
+    const char16_t* title;
+  };
+  const Case cases[] = {
+      {u"niv", u"Genesis 1:1", u"(NIV) Genesis 1:1"},
+      {u"rv1909", u"Juan 3:16", u"(RV1909) Juan 3:16"},
+      {u"web-bible", u"", u"(WEB-BIBLE) "},
+      {u"épître", u"1", u"(ÉPÎTRE) 1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VerseTitle(c.db, c.location).str(), std::u16string(c.title));
 }
