@@ -58,6 +58,10 @@ TEST_F(ReaderStartupTest, FirstStartWithNothingStored) {
     EXPECT_EQ(dlg.GetVerseCount(), fixtures::kNivCount);
     EXPECT_EQ(dlg.m_nFirstLine, 0);
     EXPECT_EQ(dlg.m_bMoreBelow, FALSE);
+    // The program's icon, for the window's both sizes.
+    ASSERT_NE(dlg.m_hIcon, nullptr);
+    EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
+    EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
 
     // "Image 1" behind the text: a corner below the text keeps its pixel.
     EXPECT_EQ(ClientPixel(2, 266), PicturePixel(IDR_JPEG_IMAGE1, 2, 266));
