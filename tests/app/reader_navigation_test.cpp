@@ -124,6 +124,35 @@ TEST_F(ReaderNavigationTest, KeysAndCommandsMoveInSequentialOrderAndWrap) {
   }
 }
 
+TEST_F(ReaderNavigationTest, ScrollCommandsFromAnySenderScrollByFiveLines) {
+  struct Case {
+    std::vector<UINT> commands;
+    Position after;
+  };
+  const Case cases[] = {
+      {{ID_SCROLL_DOWN}, {fixtures::kLongVerse, 5}},
+      {{ID_SCROLL_DOWN, ID_SCROLL_DOWN, ID_SCROLL_UP}, {fixtures::kLongVerse, 5}},
+      {{ID_SCROLL_UP}, {fixtures::kLongVerse, 0}},  // nothing above: no move
+      {{ID_SCROLL_DOWN, ID_GOTO_TODAY}, {1, 0}},     // the new verse from its first line
+      {{ID_SCROLL_DOWN, VK_RIGHT}, {fixtures::kLongVerse + 1, 0}},
+  };
+  for (const Case& c : cases) {
+    Store([](ReaderSettings& s) { s.m_nVerseIndex = fixtures::kLongVerse; });
+    CReaderDlg dlg;
+    dlg.SetDateSource([] { return LocalDate{0, 1}; });
+    Position after{-1, -1};
+    for (UINT command : c.commands) {
+      if (command == VK_RIGHT)
+        driver_.Key(VK_RIGHT);
+      else
+        driver_.Command(command);
+    }
+    driver_.Then([&] { after = {dlg.m_nVerseIndex, dlg.m_nFirstLine}; });
+    dlg.DoModal();
+    EXPECT_EQ(after, c.after) << c.commands.size();
+  }
+}
+
 TEST_F(ReaderNavigationTest, RandomOrderDrawsForBothDirections) {
   Store([](ReaderSettings& s) {
     s.m_bRandom = TRUE;
