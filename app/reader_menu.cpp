@@ -72,8 +72,10 @@ void CReaderDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) 
   for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
     state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
     if (state.m_nID == 0) continue;  // a separator
-    state.m_pSubMenu = nullptr;
-    state.DoUpdate(this, state.m_nID <= kLastCommandId ? TRUE : FALSE);
+    // An entry that opens a sub-popup is offered without automatic disabling.
+    const BOOL isCommand = state.m_nID <= kLastCommandId ? TRUE : FALSE;
+    state.m_pSubMenu = isCommand ? nullptr : pPopupMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
+    state.DoUpdate(this, isCommand);
 
     // An update that removed items: step back and skip their twins.
     const UINT count = static_cast<UINT>(pPopupMenu->GetMenuItemCount());
