@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A person's session with the reader in a real window, under Xvfb: tap the
+# A person using the reader in a real window, under Xvfb: tap the
 # lower half, press the arrow keys, choose "View" > "Font Size" > "Large",
 # press "ok"; then start again and find the same view.
-# Usage: window_session.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
+# Usage: window_person.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
 set -euo pipefail
 scale=2
 work="$(mktemp -d)"
@@ -81,4 +81,4 @@ grep -q '"Size"=dword:ffffffec' "$QUILLMERE_REGISTRY" || fail "Large was not sto
 "$app" --screenshot "$work/again.png"
 convert "$work/again.png" -crop 240x268+0+26 +repage "$work/again-area.png"
 same "$work/large-area.png" "$work/again-area.png" || fail "the restart looks different"
-echo "window session: ok"
+echo "window: ok"
