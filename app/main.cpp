@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -31,6 +32,24 @@ constexpr const char* kUsage =
     "and scroll; the menu bar holds Bible, View and Action; \"ok\" at the top\n"
     "right keeps what you chose for the next start.\n";
 
+// The window's scale: a whole number from 1 to kMaxScale.
+constexpr long kMaxScale = 16;
+bool IsScale(const char* text) {
+  char* end = nullptr;
+  const long scale = std::strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && scale >= 1 && scale <= kMaxScale;
+}
+
+// Nothing a window could be shown on: no desktop session and no graphics
+// device for a full-screen one. (The reader makes the real check.)
+bool NoDisplayInSight() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return false;
+  }
+  return ::access("/dev/dri", F_OK) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,14 +71,30 @@ int main(int argc, char** argv) {
       return PrintTodayOfStoredDatabase();
     }
   }
+  bool screenshot = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--scale" || option == "--screenshot") {
-      ++i;  // the reader checks the value
+      const char* value = i + 1 < argc ? argv[i + 1] : "";
+      if (option == "--scale" && !IsScale(value)) {
+        std::cerr << "quillmere: --scale takes a whole number from 1 to " << kMaxScale << "\n";
+        return 2;
+      }
+      if (*value == '\0') {
+        std::cerr << "quillmere: --screenshot needs a file name\n";
+        return 2;
+      }
+      screenshot = screenshot || option == "--screenshot";
+      ++i;
     } else {
       std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
       return 2;
     }
+  }
+
+  if (!screenshot && NoDisplayInSight()) {
+    std::cerr << "quillmere: no display to open a window on; here is the day's verse instead.\n";
+    return PrintTodayOfStoredDatabase();
   }
 
   const std::string reader = (GetInstallDir() + u"/").ToUtf8() + kReaderProgram;
