@@ -1,44 +1,105 @@
-// The reader's entry point.
+// quillmere: the command line. It answers --help, --version and --today by
+// itself, quickly, and hands everything else to the reader, the program
+// quillmere-reader beside it, which opens the window.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
-#include "app/today.h"
+#include "app/stored_today.h"
 #include "db/catalogue.h"
 
 namespace {
 
+constexpr const char* kReaderProgram = "quillmere-reader";
+
 constexpr const char* kUsage =
-    "Usage: quillmere [--today | --help | --version]\n"
-    "A Bible verse reader: one verse a day, from the verse databases (.gbd\n"
+    "Usage: quillmere [--scale N] [--screenshot FILE.png] [--today] [--help] [--version]\n"
+    "A Bible verse reader: one verse at a time, from the verse databases (.gbd\n"
     "files) in the program's own folder.\n"
     "\n"
-    "  --today     print the day's verse (its location, then its words) and exit\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n";
+    "  --scale N              show the 240x320 screen N times as large (default 2)\n"
+    "  --screenshot FILE.png  start without a window, paint, write the screen, exit\n"
+    "  --today                print the day's verse (its location, then its words)\n"
+    "  --help                 show this text\n"
+    "  --version              show the version\n"
+    "\n"
+    "In the window: the arrow keys and taps on the upper or lower half move\n"
+    "and scroll; the menu bar holds Bible, View and Action; \"ok\" at the top\n"
+    "right keeps what you chose for the next start.\n";
 
-int PrintToday() {
-  int month0 = 0, day = 1;
-  LocalMonthAndDay(month0, day);
-  return PrintTodaysVerse(GetInstallDir(), month0, day, std::cout, std::cerr);
+// The window's scale: a whole number from 1 to kMaxScale.
+constexpr long kMaxScale = 16;
+bool IsScale(const char* text) {
+  char* end = nullptr;
+  const long scale = std::strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && scale >= 1 && scale <= kMaxScale;
+}
+
+// Nothing a window could be shown on: no desktop session and no graphics
+// device for a full-screen one. (The reader makes the real check.)
+bool NoDisplayInSight() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return false;
+  }
+  return ::access("/dev/dri", F_OK) != 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string option = argc > 1 ? argv[1] : "";
-  if (argc > 2) {
-    std::cerr << kUsage;
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (option == "--version") {
+      std::cout << "quillmere " QM_VERSION "\n";
+      return 0;
+    }
+    if (option == "--today") {
+      if (argc > 2) {
+        std::cerr << "quillmere: --today takes no other option\n";
+        return 2;
+      }
+      return PrintTodayOfStoredDatabase();
+    }
   }
-  if (option == "--help" || option == "-h") {
-    std::cout << kUsage;
-    return 0;
+  bool screenshot = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--scale" || option == "--screenshot") {
+      const char* value = i + 1 < argc ? argv[i + 1] : "";
+      if (option == "--scale" && !IsScale(value)) {
+        std::cerr << "quillmere: --scale takes a whole number from 1 to " << kMaxScale << "\n";
+        return 2;
+      }
+      if (*value == '\0') {
+        std::cerr << "quillmere: --screenshot needs a file name\n";
+        return 2;
+      }
+      screenshot = screenshot || option == "--screenshot";
+      ++i;
+    } else {
+      std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
+      return 2;
+    }
   }
-  if (option == "--version") {
-    std::cout << "quillmere " QM_VERSION "\n";
-    return 0;
+
+  if (!screenshot && NoDisplayInSight()) {
+    std::cerr << "quillmere: no display to open a window on; here is the day's verse instead.\n";
+    return PrintTodayOfStoredDatabase();
   }
-  if (option == "--today" || option.empty()) return PrintToday();
-  std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
-  return 2;
+
+  const std::string reader = (GetInstallDir() + u"/").ToUtf8() + kReaderProgram;
+  ::execv(reader.c_str(), argv);
+  std::cerr << "quillmere: cannot start " << reader << " (" << std::strerror(errno)
+            << "); here is the day's verse instead.\n";
+  return PrintTodayOfStoredDatabase();
 }

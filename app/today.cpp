@@ -17,16 +17,24 @@ void LocalMonthAndDay(int& month0, int& day) {
 
 int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
                      std::ostream& err) {
-  CString name;
-  if (!FindFirstDatabaseNameIn(installDir, name)) {
-    err << "quillmere: no verse database (*.gbd) in " << installDir.ToUtf8() << "\n";
-    return 1;
-  }
+  return PrintTodaysVerseOf(installDir, CString(), month0, day, out, err);
+}
+
+int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                       std::ostream& out, std::ostream& err) {
   CBibleDB db;
-  const CString path = DatabasePathIn(installDir, name);
-  if (!db.Open(path)) {
-    err << "quillmere: " << path.ToUtf8() << " is not a readable verse database\n";
-    return 1;
+  const CString preferredPath = DatabasePathIn(installDir, preferred);
+  if (preferredPath.IsEmpty() || !db.Open(preferredPath)) {
+    CString name;
+    if (!FindFirstDatabaseNameIn(installDir, name)) {
+      err << "quillmere: no verse database (*.gbd) in " << installDir.ToUtf8() << "\n";
+      return 1;
+    }
+    const CString path = DatabasePathIn(installDir, name);
+    if (!db.Open(path)) {
+      err << "quillmere: " << path.ToUtf8() << " is not a readable verse database\n";
+      return 1;
+    }
   }
   CString text, location, words;
   db.GetVerse(text, DayVerseIndex(month0, day, db.m_pHeader->dwVerseCount));

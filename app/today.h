@@ -14,3 +14,8 @@ void LocalMonthAndDay(int& month0, int& day);
 // naming the folder when there is no database or it cannot be read.
 int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
                      std::ostream& err);
+
+// As PrintTodaysVerse, from the database `preferred` (the one the reader
+// last stored) when it is in `installDir` and opens, else from the first.
+int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                       std::ostream& out, std::ostream& err);

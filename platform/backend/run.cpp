@@ -59,7 +59,12 @@ bool CanOpenDisplay(std::string* reason) {
     if (reason) *reason = SDL_GetError();
     return false;
   }
-  const bool ok = SDL_GetNumVideoDisplays() > 0;
+  // SDL falls back to drivers that show nothing; a person sees no window
+  // there, unless SDL_VIDEODRIVER asked for one of them on purpose.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+                         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const bool ok = !invisible && SDL_GetNumVideoDisplays() > 0;
   if (!ok && reason) *reason = "no display found";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;

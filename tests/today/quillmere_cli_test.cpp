@@ -1,7 +1,9 @@
 // The quillmere executable, copied into a folder of its own: that folder is
 // its install folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/db/gbd_fixtures.h"
@@ -10,6 +12,10 @@
 namespace {
 
 TEST(QuillmereCommandLine, TodayReadsTheExecutablesOwnFolder) {
+  // Without a display, starting with no option prints the day's verse too.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("SDL_VIDEODRIVER");
   qmtest::TempDir dir;
   const std::string program = dir / "quillmere";
   std::filesystem::copy_file(QM_READER, program);
@@ -29,6 +35,12 @@ TEST(QuillmereCommandLine, TodayReadsTheExecutablesOwnFolder) {
     EXPECT_GE(index, 1);
     EXPECT_LE(index, 365);
     EXPECT_EQ(today.out, "Day " + std::to_string(index) + "\n" + std::to_string(index * 7919) + "\n");
+    // Without a display the reader says so, in one line.
+    const std::string arguments_text = arguments;
+    if (arguments_text.empty()) {
+      EXPECT_EQ(std::count(today.err.begin(), today.err.end(), '\n'), 1) << today.err;
+      EXPECT_NE(today.err.find("day's verse instead"), std::string::npos) << today.err;
+    }
   }
 }
 
@@ -43,6 +55,10 @@ TEST(QuillmereCommandLine, HelpVersionAndUnknownOptions) {
       {"--version", 0, "quillmere "},
       {"--frobnicate", 2, ""},
       {"--today extra", 2, ""},
+      {"--scale", 2, ""},
+      {"--scale 0", 2, ""},
+      {"--scale 3x", 2, ""},
+      {"--screenshot", 2, ""},
   };
   for (const auto& c : cases) {
     qmtest::CommandResult r = qmtest::RunCommand(dir, QM_READER, c.arguments);

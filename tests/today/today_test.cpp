@@ -93,4 +93,24 @@ TEST(TodaysVerse, WrapsShortDatabasesAndSaysWhenThereIsNone) {
   EXPECT_NE(message.str().find("a-broken.gbd is not a readable verse database"), std::string::npos);
 }
 
+TEST(TodaysVerse, PrefersTheStoredDatabaseWhenItOpens) {
+  qmtest::TempDir dir;
+  dir.Write("kjv.gbd", qmtest::GoodGbd(DailyTexts("KJV", 366)));
+  dir.Write("web.gbd", qmtest::GoodGbd(DailyTexts("WEB", 366)));
+  dir.Write("zz-broken.gbd", "not a database");
+  struct Case {
+    const char16_t* preferred;
+    std::string expected;
+  } cases[] = {
+      {u"web", Expected("WEB", 1)},        {u"WEB", Expected("WEB", 1)},
+      {u"missing", Expected("KJV", 1)},    {u"zz-broken", Expected("KJV", 1)},
+      {u"../web", Expected("KJV", 1)},     {u"", Expected("KJV", 1)},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(c.preferred), 0, 1, out, err), 0);
+    EXPECT_EQ(out.str(), c.expected) << CString(c.preferred).ToUtf8();
+  }
+}
+
 }  // namespace

@@ -1,0 +1,92 @@
+// CReaderDlg: the main window. It shows one verse of the open database at
+// a time on a picture or a colour, and is driven by keys, taps and menu
+// commands. Its view settings are its ReaderSettings members.
+#pragma once
+
+#include <functional>
+
+#include "app/local_date.h"
+#include "db/bible_db.h"
+#include "platform/afx.h"
+#include "res/resource.h"
+#include "settings/reader_settings.h"
+
+class CReaderDlg : public CDialog, public ReaderSettings {
+ public:
+  enum { IDD = IDD_QUILLMERE_DIALOG };
+
+  explicit CReaderDlg(CWnd* pParent = nullptr);
+  ~CReaderDlg() override;
+
+  // Opens the named database in place of the current one. With bForce FALSE
+  // and the current name nothing happens. A name that cannot be a database
+  // name, or a file that cannot be opened, leaves the current database and
+  // its name as they were and gives FALSE.
+  BOOL SwitchDatabase(BOOL bForce, LPCTSTR name);
+  // The first database of the install folder; FALSE, name unchanged, if none.
+  BOOL FindFirstDatabase(CString& name);
+
+  // Navigation. Each change ends with a repaint of the whole window.
+  void NextVerse();
+  void PrevVerse();
+  void ScrollDown();
+  void ScrollUp();
+  void GotoToday();
+
+  // Where GotoToday takes the date from and the random order its draws;
+  // the local date and the C library's generator unless replaced.
+  using DateSource = std::function<LocalDate()>;
+  using RandomSource = std::function<int()>;
+  void SetDateSource(DateSource source) { m_dateSource = std::move(source); }
+  void SetRandomSource(RandomSource source) { m_randomSource = std::move(source); }
+
+  // The open database's verse count; 0 with none open.
+  int GetVerseCount() const { return static_cast<int>(m_db.GetVerseCount()); }
+
+  HICON m_hIcon = nullptr;
+  CBibleDB m_db;
+  int m_nFirstLine = 0;
+  BOOL m_bMoreBelow = FALSE;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // Painting.
+  void DrawBackground(CDC* pDC);
+  BOOL DrawVerseText(CDC* pDC, CString words);
+  void DrawNoDatabase(CDC* pDC);
+
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnPaint();
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg void OnOptions();
+  afx_msg void OnPrevVerse();
+  afx_msg void OnNextVerse();
+  afx_msg void OnSearch();
+  afx_msg void OnGotoFirstDay();
+  afx_msg void OnSendEmail();
+  afx_msg void OnSendInfrared();
+  afx_msg void OnScrollDown();
+  afx_msg void OnScrollUp();
+  afx_msg void OnAbout();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnBibleIndex();
+  afx_msg void OnGotoToday();
+  afx_msg void OnSelectBible();
+  afx_msg void OnFontColor(UINT nID);
+  afx_msg void OnFontSize(UINT nID);
+  afx_msg void OnOrder(UINT nID);
+  afx_msg void OnUpdateOrder(CCmdUI* pCmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void OpenDatabaseAtStart();
+  void SendDatabase(BOOL bEmail);
+  void Repaint();
+  int DrawRandomIndex(int count);
+
+  DateSource m_dateSource;
+  RandomSource m_randomSource;
+};

@@ -1,0 +1,86 @@
+// The main window's paint: the background, the verse's words as justified
+// lines, and the title bar with the database name and the verse's location.
+#include "app/draw_helpers.h"
+#include "app/reader_dlg.h"
+#include "app/verse_layout.h"
+#include "db/catalogue.h"
+#include "db/verse_text.h"
+#include "imaging/jpeg_image.h"
+#include "settings/color_table.h"
+
+namespace {
+
+// The colour fill covers the picture's area; the window clips it.
+constexpr RECT kBackgroundRect = {0, 0, 240, 280};
+constexpr RECT kMessageRect = {verse_layout::kTextLeft, verse_layout::kTextTop,
+                               verse_layout::kTextRight, verse_layout::kTextBottom};
+
+}  // namespace
+
+void CReaderDlg::OnPaint() {
+  CPaintDC dc(this);
+  dc.SetBkMode(TRANSPARENT);
+  DrawBackground(&dc);
+
+  // Only a verse that is there is read.
+  CString text, location, words;
+  const BOOL haveVerse = m_nVerseIndex >= 0 && m_nVerseIndex < GetVerseCount() &&
+                         m_db.GetVerse(text, m_nVerseIndex);
+  if (haveVerse) SplitVerseText(text, location, words);
+
+  CFont verseFont;
+  verseFont.CreateFontIndirect(&m_logFont);
+  CFont* oldFont = dc.SelectObject(&verseFont);
+  const COLORREF oldColor =
+      dc.SetTextColor(ColorTable[ColorIndexOr(m_nFontColor, kInitialFontColor)].color);
+  m_bMoreBelow = haveVerse ? DrawVerseText(&dc, words) : FALSE;
+  dc.SetTextColor(oldColor);
+  dc.SelectObject(oldFont);
+  verseFont.DeleteObject();
+
+  if (!haveVerse) DrawNoDatabase(&dc);
+
+  CString title = VerseTitle(m_strDBName, location);
+  DrawTitleBar(&dc, title);
+}
+
+void CReaderDlg::DrawBackground(CDC* pDC) {
+  if (m_bIsImage) {
+    CJpegImage picture;
+    picture.Load(pDC->GetSafeHdc(), BackgroundImageId(m_nBgImage), kJpegResourceType, nullptr);
+    picture.Draw(pDC->GetSafeHdc(), 0, 0, -1, -1);
+  } else {
+    CBrush brush(ColorTable[ColorIndexOr(m_nBgColor, kInitialBgColor)].color);
+    pDC->FillRect(&kBackgroundRect, &brush);
+  }
+}
+
+BOOL CReaderDlg::DrawVerseText(CDC* pDC, CString words) {
+  const std::vector<CString> wordList = verse_layout::SplitWords(words);
+  const verse_layout::Layout layout = verse_layout::LayoutVerse(
+      wordList,
+      [pDC](const CString& word) {
+        CString text = word;
+        return static_cast<SIZE>(GetTextSize(pDC, text));
+      },
+      m_nFirstLine);
+  for (const verse_layout::PlacedWord& placed : layout.words) {
+    RECT rect = placed.rect;
+    pDC->DrawText(wordList[static_cast<size_t>(placed.index)], &rect, DT_CENTER | DT_VCENTER);
+  }
+  return layout.moreBelow;
+}
+
+// Without a verse to show, the view says where databases are looked for.
+void CReaderDlg::DrawNoDatabase(CDC* pDC) {
+  CString message = CString(u"No verse database was found in ") + GetInstallDir();
+  RECT measured = kMessageRect;
+  pDC->DrawText(message, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  const int height = measured.bottom - measured.top;
+  RECT rect = kMessageRect;
+  rect.top = (kMessageRect.top + kMessageRect.bottom - height) / 2;
+  rect.bottom = rect.top + height;
+  const COLORREF oldColor = pDC->SetTextColor(kTitleColor);
+  pDC->DrawText(message, &rect, DT_CENTER | DT_WORDBREAK);
+  pDC->SetTextColor(oldColor);
+}

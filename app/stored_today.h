@@ -1,0 +1,6 @@
+// The day's verse on the terminal, from the database the reader last
+// stored (else the first in the install folder).
+#pragma once
+
+// Prints it to standard output; the exit status, as PrintTodaysVerse.
+int PrintTodayOfStoredDatabase();

@@ -1,0 +1,57 @@
+// Identifiers of the program's resources and commands.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+// Dialogs
+inline constexpr UINT IDD_QUILLMERE_DIALOG = 102;
+inline constexpr UINT IDD_ABOUTBOX = 151;
+
+// Icon group of the window and the desktop entry.
+inline constexpr UINT IDR_MAINFRAME = 128;
+
+// Menu 129 and the menu bar over it.
+inline constexpr UINT IDR_MAINMENU = 129;
+
+// Pictures: "Image 1" to "Image 5" and the About picture (type "JPEG").
+inline constexpr LPCWSTR kJpegResourceType = u"JPEG";
+inline constexpr UINT IDR_JPEG_IMAGE1 = 146;
+inline constexpr UINT IDR_JPEG_ABOUT = 151;
+
+// String table: the menu bar's labels.
+inline constexpr UINT IDS_BIBLE = 32773;
+inline constexpr UINT IDS_VIEW = 32782;
+inline constexpr UINT IDS_ACTION = 32801;
+inline constexpr UINT IDS_OK = 32856;
+inline constexpr UINT IDS_CANCEL = 32860;
+
+// The menu bar's buttons: they only open their popups.
+inline constexpr UINT ID_BIBLE_MENU = 32771;
+inline constexpr UINT ID_VIEW_MENU = 32780;
+inline constexpr UINT ID_ACTION_MENU = 32804;
+
+// Commands
+inline constexpr UINT ID_NEXT_VERSE = 32774;
+inline constexpr UINT ID_PREV_VERSE = 32775;
+inline constexpr UINT ID_SEND_EMAIL = 32776;
+inline constexpr UINT ID_SEND_INFRARED = 32777;
+inline constexpr UINT ID_OPTIONS = 32778;
+inline constexpr UINT ID_ABOUT = 32779;
+inline constexpr UINT ID_BIBLE_INDEX = 32783;
+inline constexpr UINT ID_SIZE_SMALL = 32784;
+inline constexpr UINT ID_SIZE_NORMAL = 32785;
+inline constexpr UINT ID_SIZE_LARGE = 32786;
+inline constexpr UINT ID_COLOR_RED = 32788;
+inline constexpr UINT ID_COLOR_GREEN = 32789;
+inline constexpr UINT ID_COLOR_BLUE = 32790;
+inline constexpr UINT ID_ORDER_RANDOM = 32797;
+inline constexpr UINT ID_ORDER_SEQUENTIAL = 32798;
+inline constexpr UINT ID_SEARCH = 32802;
+inline constexpr UINT ID_GOTO_FIRST_DAY = 32829;
+// Four commands without a menu item, answered for any sender.
+inline constexpr UINT ID_SCROLL_UP = 32830;
+inline constexpr UINT ID_SCROLL_DOWN = 32831;
+inline constexpr UINT ID_PREV_VERSE_ANY = 32832;
+inline constexpr UINT ID_NEXT_VERSE_ANY = 32833;
+inline constexpr UINT ID_GOTO_TODAY = 32834;
+inline constexpr UINT ID_SELECT_BIBLE = 32853;

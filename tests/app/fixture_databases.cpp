@@ -1,0 +1,60 @@
+#include "tests/app/fixture_databases.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "db/catalogue.h"
+#include "db/gbd_writer.h"
+
+namespace fixtures {
+
+namespace {
+
+// Words of pseudo-random letters, so the texts compress as little as prose.
+std::string Words(unsigned seed, int count) {
+  std::string text;
+  unsigned state = seed * 2654435761u + 12345u;
+  for (int w = 0; w < count; ++w) {
+    state = state * 1103515245u + 12345u;
+    const int length = 2 + static_cast<int>((state >> 16) % 7);
+    text += ' ';
+    for (int c = 0; c < length; ++c) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+  }
+  return text;
+}
+
+void WriteDatabase(const std::string& folder, const std::string& name, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(VerseText(name, i));
+  std::vector<BYTE> file;
+  std::string error;
+  if (!BuildGbd(texts, file, error)) throw std::runtime_error("fixture " + name + ": " + error);
+  const std::string path = folder + "/" + name + ".gbd";
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  std::rename(temp.c_str(), path.c_str());
+}
+
+}  // namespace
+
+std::string VerseText(const std::string& db, int index) {
+  const int words = db == "niv" && index == kLongVerse ? 160 : 6;
+  return "(" + db + " " + std::to_string(index) + ")" + Words(static_cast<unsigned>(index + 1), words);
+}
+
+void WriteFixtureDatabases() {
+  const std::string folder = GetInstallDir().ToUtf8();
+  WriteDatabase(folder, "alpha", kAlphaCount);
+  WriteDatabase(folder, "niv", kNivCount);
+  WriteDatabase(folder, "short", kShortCount);
+}
+
+}  // namespace fixtures

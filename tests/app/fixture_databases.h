@@ -1,0 +1,27 @@
+// Verse databases for the reader's tests, written into the install folder
+// (the folder of the test executable) when a test starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/base/cstring.h"
+
+namespace fixtures {
+
+// "alpha": 10 verses; "niv": 400 verses, verse 5 long enough to scroll
+// through several screens; "short": 100 verses.
+inline constexpr int kAlphaCount = 10;
+inline constexpr int kNivCount = 400;
+inline constexpr int kShortCount = 100;
+inline constexpr int kLongVerse = 5;
+
+// The 8-bit text of a fixture verse, "(Name N) words...".
+std::string VerseText(const std::string& db, int index);
+
+// Writes the fixture databases beside the executable. Each file is written
+// whole under another name and renamed, so test processes running at once
+// never see half a file.
+void WriteFixtureDatabases();
+
+}  // namespace fixtures

@@ -1,0 +1,49 @@
+// The main window in an install folder without any verse database: the
+// view says so, nothing reads a verse, and the menu still works.
+#include "db/catalogue.h"
+#include "res/resource.h"
+#include "tests/app/reader_test_support.h"
+
+using reader_test::ReaderTest;
+
+namespace {
+
+class ReaderNoDatabaseTest : public ReaderTest {
+ protected:
+  bool UsesFixtureDatabases() const override { return false; }
+};
+
+}  // namespace
+
+TEST_F(ReaderNoDatabaseTest, ShowsAMessageAndEveryMoveIsSafe) {
+  ASSERT_TRUE(ListDatabases().empty()) << "this test needs an install folder without databases";
+  Store([](ReaderSettings& s) {
+    s.m_nVerseIndex = 12;
+    s.m_nBgColor = 15;  // white, so the message stands out
+    s.m_bIsImage = FALSE;
+  });
+  CReaderDlg dlg;
+  dlg.SetDateSource([] { return LocalDate{11, 31}; });
+  int messagePixels = 0, textAreaPixels = 0;
+  LONG afterMoves = -1;
+  driver_
+      .Then([&] {
+        // The message in dark blue, centred in the text area; no verse words.
+        messagePixels = 240 * 245 - CountClientPixels({0, 25, 240, 270}, RGB(255, 255, 255));
+        textAreaPixels = 240 * 245;
+        EXPECT_EQ(dlg.GetVerseCount(), 0);
+        EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));
+      })
+      .Key(VK_RIGHT).Key(VK_LEFT).Key(VK_DOWN).Key(VK_UP).TapClient(100, 200).TapClient(100, 20)
+      .Command(ID_GOTO_FIRST_DAY).Command(ID_ORDER_RANDOM).Key(VK_RIGHT)
+      .Then([&] { afterMoves = dlg.m_nVerseIndex; })
+      .Command(ID_SIZE_LARGE)
+      .Command(IDOK);
+  dlg.DoModal();
+  EXPECT_GT(messagePixels, 100) << "the message is drawn";
+  EXPECT_LT(messagePixels, textAreaPixels / 4);
+  EXPECT_EQ(afterMoves, 0) << "only Goto First Day moved";
+  const ReaderSettings stored = Stored();
+  EXPECT_EQ(stored.m_logFont.lfHeight, -20) << "the menu works and OK stores";
+  EXPECT_EQ(stored.m_strDBName, CString(u"niv"));
+}

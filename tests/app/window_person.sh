@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# A person using the reader in a real window, under Xvfb: tap the
+# lower half, press the arrow keys, choose "View" > "Font Size" > "Large",
+# press "ok"; then start again and find the same view.
+# Usage: window_person.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
+set -euo pipefail
+scale=2
+work="$(mktemp -d)"
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export QUILLMERE_REGISTRY="$work/registry.reg"
+export QUILLMERE_SYSTEM_DIR="$work/system"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# An install folder of its own: the reader and one database of a few verses.
+mkdir -p "$work/install"
+cp "$1" "$work/install/quillmere"
+cp "$2" "$work/install/quillmere-reader"
+app="$work/install/quillmere"
+{
+  printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'
+  printf 'Psalm 23:2\tHe makes me lie down in green pastures. He leads me beside still waters.\n'
+  printf 'Psalm 23:3\tHe restores my soul. He guides me in the paths of righteousness for his name\xe2\x80\x99s sake.\n'
+  printf 'Psalm 23:4\tEven though I walk through the valley of the shadow of death, I will fear no evil, for you are with me. Your rod and your staff, they comfort me.\n'
+  printf 'Psalm 23:5\tYou prepare a table before me in the presence of my enemies. You anoint my head with oil. My cup runs over.\n'
+} >"$work/psalm.txt"
+"$3" build "$work/psalm.txt" "$work/install/psalm.gbd" >/dev/null
+
+# Where the menu's items are on this screen (device pixels).
+VIEW_X=70
+FONT_SIZE_X=90
+FONT_SIZE_Y=187
+LARGE_X=192
+LARGE_Y=187
+
+# Screen points of the 240x320 device screen, in the window's pixels.
+tap() {  # tap X Y (device screen coordinates)
+  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2))
+  sleep 0.1
+  xdotool click 1
+  sleep 0.3
+}
+key() { xdotool key --window "$wid" "$@"; sleep 0.3; }
+# The work area of a window screenshot, at device size.
+work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+
+"$app" --scale "$scale" &
+app_pid=$!
+wid="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -n1)"
+[ -n "$wid" ] || fail "no window"
+sleep 0.5
+import -window "$wid" "$work/start.png"
+
+tap 120 "$((26 + 200))"                  # the lower half: the next verse
+key Right Right Left Down Up              # next, next, previous, scroll down and up
+import -window "$wid" "$work/moved.png"
+work_area "$work/start.png" "$work/start-area.png"
+work_area "$work/moved.png" "$work/moved-area.png"
+same "$work/start-area.png" "$work/moved-area.png" && fail "moving showed no other verse"
+
+tap "$VIEW_X" 307                         # "View" in the menu bar
+tap "$FONT_SIZE_X" "$FONT_SIZE_Y"         # "Font Size"
+tap "$LARGE_X" "$LARGE_Y"                 # "Large"
+import -window "$wid" "$work/large.png"
+work_area "$work/large.png" "$work/large-area.png"
+same "$work/moved-area.png" "$work/large-area.png" && fail "Large changed nothing"
+
+tap 225 13                                # "ok" in the navigation bar
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "ok did not end the reader"
+wait "$app_pid" || fail "the reader ended with an error"
+app_pid=""
+grep -q '"Size"=dword:ffffffec' "$QUILLMERE_REGISTRY" || fail "Large was not stored"
+
+# Started again, the reader shows what was there at ok.
+"$app" --screenshot "$work/again.png"
+convert "$work/again.png" -crop 240x268+0+26 +repage "$work/again-area.png"
+same "$work/large-area.png" "$work/again-area.png" || fail "the restart looks different"
+echo "window: ok"
