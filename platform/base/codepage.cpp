@@ -64,66 +64,131 @@ class Converter {
   iconv_t cd_;
 };
 
-Converter& AnsiToUtf16() {
-  thread_local Converter c("UTF-16LE", AnsiCodePageName());
+// The code page goes through UCS-4, which the C library converts without
+// loading a module of its own; UTF-8 and UTF-16 are converted here directly.
+Converter& AnsiToUcs4() {
+  thread_local Converter c("UCS-4LE", AnsiCodePageName());
   return c;
 }
-Converter& Utf16ToAnsi() {
-  thread_local Converter c(AnsiCodePageName(), "UTF-16LE");
-  return c;
-}
-Converter& Utf8ToUtf16() {
-  thread_local Converter c("UTF-16LE", "UTF-8");
-  return c;
-}
-Converter& Utf16ToUtf8() {
-  thread_local Converter c("UTF-8", "UTF-16LE");
+Converter& Ucs4ToAnsi() {
+  thread_local Converter c(AnsiCodePageName(), "UCS-4LE");
   return c;
 }
 
-std::u16string FromUtf16Bytes(const std::string& bytes) {
-  std::u16string out(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+constexpr char32_t kReplacementChar = 0xFFFD;
+constexpr std::string_view kReplacementUcs4LE{"\xFD\xFF\0\0", 4};
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp >= 0x10000 && cp <= 0x10FFFF) {
+    cp -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (cp >> 10));
+    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    out += static_cast<char16_t>(kReplacementChar);
+  } else {
+    out += static_cast<char16_t>(cp);
   }
-  return out;
 }
 
-std::string ToUtf16Bytes(std::u16string_view wide) {
-  std::string bytes(wide.size() * 2, '\0');
+// Calls `emit` with each code point of UTF-16 text; a lone surrogate is
+// U+FFFD.
+template <typename Emit>
+void ForEachCodePoint(std::u16string_view wide, Emit emit) {
   for (size_t i = 0; i < wide.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(wide[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(wide[i] >> 8);
+    char32_t c = wide[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+        wide[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacementChar;
+    }
+    emit(c);
   }
-  return bytes;
 }
-
-constexpr std::string_view kReplacementUtf16LE{"\xFD\xFF", 2};
 
 }  // namespace
 
 std::u16string AnsiToWide(std::string_view ansi) {
-  std::string bytes;
-  AnsiToUtf16().Run(ansi.data(), ansi.size(), bytes, kReplacementUtf16LE, 1);
-  return FromUtf16Bytes(bytes);
+  std::string ucs4;
+  AnsiToUcs4().Run(ansi.data(), ansi.size(), ucs4, kReplacementUcs4LE, 1);
+  std::u16string out;
+  out.reserve(ucs4.size() / 4);
+  for (size_t i = 0; i + 3 < ucs4.size(); i += 4) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ucs4.data() + i);
+    AppendUtf16(out, static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                           (static_cast<char32_t>(b[3]) << 24)));
+  }
+  return out;
 }
 
 bool WideToAnsi(std::u16string_view wide, std::string& out) {
-  std::string bytes = ToUtf16Bytes(wide);
-  return Utf16ToAnsi().Run(bytes.data(), bytes.size(), out, "?", 2);
+  std::string ucs4;
+  ucs4.reserve(wide.size() * 4);
+  ForEachCodePoint(wide, [&](char32_t c) {
+    ucs4 += static_cast<char>(c & 0xFF);
+    ucs4 += static_cast<char>((c >> 8) & 0xFF);
+    ucs4 += static_cast<char>((c >> 16) & 0xFF);
+    ucs4 += static_cast<char>(c >> 24);
+  });
+  return Ucs4ToAnsi().Run(ucs4.data(), ucs4.size(), out, "?", 4);
 }
 
 std::u16string Utf8ToWide(std::string_view utf8) {
-  std::string bytes;
-  Utf8ToUtf16().Run(utf8.data(), utf8.size(), bytes, kReplacementUtf16LE, 1);
-  return FromUtf16Bytes(bytes);
+  std::u16string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F)
+                  : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = length != 0 && i + static_cast<size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) {
+        valid = false;
+      } else {
+        cp = (cp << 6) | (next & 0x3F);
+      }
+    }
+    // Overlong forms and surrogates are not characters.
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+      valid = false;
+    }
+    if (!valid) {
+      out += static_cast<char16_t>(kReplacementChar);
+      ++i;
+      continue;
+    }
+    AppendUtf16(out, cp);
+    i += static_cast<size_t>(length);
+  }
+  return out;
 }
 
 std::string WideToUtf8(std::u16string_view wide) {
-  std::string bytes = ToUtf16Bytes(wide);
   std::string out;
-  Utf16ToUtf8().Run(bytes.data(), bytes.size(), out, "\xEF\xBF\xBD", 2);
+  out.reserve(wide.size());
+  ForEachCodePoint(wide, [&](char32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  });
   return out;
 }
 

@@ -32,11 +32,14 @@ std::pair<std::u16string, std::u16string> SortKey(const std::string& name) {
   return {folded.substr(0, dot), folded.substr(dot + 1)};
 }
 
-bool SearchOrder(const std::string& a, const std::string& b) {
-  auto ka = SortKey(a), kb = SortKey(b);
-  if (ka != kb) return ka < kb;
-  return a < b;
-}
+struct SortEntry {
+  std::pair<std::u16string, std::u16string> key;
+  std::string name;
+  bool operator<(const SortEntry& other) const {
+    if (key != other.key) return key < other.key;
+    return name < other.name;
+  }
+};
 
 bool IsValidUtf8Name(const std::string& name) {
   return WideToUtf8(Utf8ToWide(name)) == name;
@@ -76,11 +79,15 @@ std::vector<std::string> ListFolderSorted(const std::string& folder) {
   std::vector<std::string> names;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
   if (!dir) return names;
+  // Each key is made once: converting names is far dearer than comparing.
+  std::vector<SortEntry> entries;
   while (const dirent* entry = ::readdir(dir.get())) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    names.emplace_back(entry->d_name);
+    entries.push_back(SortEntry{SortKey(entry->d_name), entry->d_name});
   }
-  std::sort(names.begin(), names.end(), SearchOrder);
+  std::sort(entries.begin(), entries.end());
+  names.reserve(entries.size());
+  for (SortEntry& e : entries) names.push_back(std::move(e.name));
   return names;
 }
 

@@ -39,3 +39,30 @@ TEST(CodePage, Win32StyleCallsReportSizes) {
   EXPECT_FALSE(usedDefault);
   EXPECT_EQ(std::string(out, 4), text);
 }
+
+TEST(CodePage, Utf8AndUtf16ConvertEveryPlaneAndReplaceBrokenSequences) {
+  struct Case {
+    std::string utf8;
+    std::u16string wide;
+  } cases[] = {
+      {"a", u"a"},
+      {"\xC3\xA9", u"é"},
+      {"\xE2\x80\x99", u"\u2019"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},  // outside the first plane: a surrogate pair
+      {"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qm::Utf8ToWide(c.utf8), c.wide);
+    EXPECT_EQ(qm::WideToUtf8(c.wide), c.utf8);
+  }
+  // Broken input: a stray continuation byte, a cut sequence, an overlong form,
+  // an encoded surrogate; a lone surrogate on the wide side.
+  EXPECT_EQ(qm::Utf8ToWide("a\x80z"), u"a\uFFFDz");
+  EXPECT_EQ(qm::Utf8ToWide("a\xE2\x80"), u"a\uFFFD\uFFFD");
+  EXPECT_EQ(qm::Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");
+  EXPECT_EQ(qm::Utf8ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(qm::WideToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+  std::string ansi;
+  EXPECT_FALSE(qm::WideToAnsi(std::u16string(1, char16_t(0xDC00)), ansi));
+  EXPECT_EQ(ansi, "?");
+}
