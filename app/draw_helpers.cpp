@@ -24,7 +24,7 @@ void DrawTitleBar(CDC* pDC, CString& title) {
   CFont* oldFont = pDC->SelectObject(&titleFont);
   pDC->SetTextColor(kTitleColor);
   CRect textRect(kTitleTextLeft, 0, width, kTitleBarHeight);
-  pDC->DrawText(title, &textRect, DT_SINGLELINE | DT_VCENTER);
+  pDC->DrawText(title, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   pDC->SelectObject(oldFont);
 
   CPen rulePen(PS_SOLID, 1, kTitleColor);

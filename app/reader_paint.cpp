@@ -64,9 +64,10 @@ BOOL CReaderDlg::DrawVerseText(CDC* pDC, CString words) {
         return static_cast<SIZE>(GetTextSize(pDC, text));
       },
       m_nFirstLine);
+  // Words are drawn as stored: an ampersand is text, not a mnemonic mark.
   for (const verse_layout::PlacedWord& placed : layout.words) {
     RECT rect = placed.rect;
-    pDC->DrawText(wordList[static_cast<size_t>(placed.index)], &rect, DT_CENTER | DT_VCENTER);
+    pDC->DrawText(wordList[static_cast<size_t>(placed.index)], &rect, DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   }
   return layout.moreBelow;
 }
@@ -75,12 +76,12 @@ BOOL CReaderDlg::DrawVerseText(CDC* pDC, CString words) {
 void CReaderDlg::DrawNoDatabase(CDC* pDC) {
   CString message = CString(u"No verse database was found in ") + GetInstallDir();
   RECT measured = kMessageRect;
-  pDC->DrawText(message, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+  pDC->DrawText(message, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
   const int height = measured.bottom - measured.top;
   RECT rect = kMessageRect;
   rect.top = (kMessageRect.top + kMessageRect.bottom - height) / 2;
   rect.bottom = rect.top + height;
   const COLORREF oldColor = pDC->SetTextColor(kTitleColor);
-  pDC->DrawText(message, &rect, DT_CENTER | DT_WORDBREAK);
+  pDC->DrawText(message, &rect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   pDC->SetTextColor(oldColor);
 }
