@@ -50,6 +50,9 @@ class Backend {
   virtual std::int64_t NowMs() = 0;
   // The local time zone's offset from UTC in seconds at `nowMs`.
   virtual int UtcOffsetSeconds(std::int64_t nowMs);
+  // The program's icon, for a desktop that shows one (the first top-level
+  // window's big icon). A screen without a desktop has nowhere to show it.
+  virtual void SetIcon(HICON /*icon*/) {}
 };
 
 // Installs `backend` for the window system (not owned; null uninstalls).

@@ -34,8 +34,12 @@ class HeadlessBackend final : public Backend {
   bool ScreenshotWritten() const { return screenshotWritten_; }
   bool WriteScreenshot(const std::string& path) const;
   const Surface& screen() const { return screen_; }
+  // The program's icon as a desktop would show it.
+  void SetIcon(HICON icon) override { icon_ = icon; }
+  HICON icon() const { return icon_; }
 
  private:
+  HICON icon_ = nullptr;
   Clock clock_;
   std::int64_t fixedMs_ = 0;
   std::deque<InputEvent> script_;

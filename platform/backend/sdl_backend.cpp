@@ -5,8 +5,12 @@
 #include <chrono>
 
 #include "platform/base/cstring.h"
+#include "platform/gdi/gdi.h"
 
 namespace qm {
+
+// The size of icon a desktop shows in title bars and task lists.
+constexpr int kWindowIconSize = 32;
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
@@ -56,6 +60,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::SetIcon(HICON icon) {
+  const std::vector<IconImage>* images = IconImagesOf(icon);
+  if (images == nullptr || images->empty()) return;
+  // The images come largest first; a desktop scales the 32-pixel one well.
+  const IconImage* chosen = &images->front();
+  for (const IconImage& image : *images) {
+    if (image.width >= kWindowIconSize) chosen = &image;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint32_t*>(chosen->argb.data()), chosen->width, chosen->height, 32,
+      chosen->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
 
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {
   SDL_Rect r{damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top};

@@ -21,6 +21,7 @@ class SdlBackend final : public Backend {
   // scroll with the arrow keys scroll with the wheel.
   WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) override;
   std::int64_t NowMs() override;
+  void SetIcon(HICON icon) override;
 
  private:
   struct Impl;

@@ -196,3 +196,9 @@ bool TestDriver::SaveScreenshot(const std::string& path) const {
 }
 
 }  // namespace qm
+
+namespace qm {
+
+HICON TestDriver::WindowIcon() const { return backend_->icon(); }
+
+}  // namespace qm

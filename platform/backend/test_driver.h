@@ -48,6 +48,8 @@ class TestDriver {
   // holding it). A tap that finds nothing counts in UnresolvedTaps().
   TestDriver& TapMenuItem(std::u16string text);
   int UnresolvedTaps() const { return unresolvedTaps_; }
+  // The icon the window system gave the desktop (null before any).
+  HICON WindowIcon() const;
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);

@@ -706,6 +706,14 @@ void WindowSystem::Compose() {
     }
   }
   backend().Present(screen_, d);
+  for (Window* t : topLevels_) {
+    if (t->bigIcon == nullptr) continue;
+    if (t->bigIcon != shownIcon_) {
+      shownIcon_ = t->bigIcon;
+      backend().SetIcon(shownIcon_);
+    }
+    break;
+  }
 }
 
 HDC WindowSystem::BeginPaint(Window* w, PAINTSTRUCT* ps) {

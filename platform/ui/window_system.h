@@ -209,6 +209,7 @@ class WindowSystem {
 
   Surface screen_;
   RECT screenDamage_{};
+  HICON shownIcon_ = nullptr;  // the icon last handed to the back end
   std::unique_ptr<Backend> fallbackBackend_;
 };
 

@@ -62,6 +62,7 @@ TEST_F(ReaderStartupTest, FirstStartWithNothingStored) {
     ASSERT_NE(dlg.m_hIcon, nullptr);
     EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
     EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
+    EXPECT_EQ(driver_.WindowIcon(), dlg.m_hIcon) << "the desktop shows the program's icon";
 
     // "Image 1" behind the text: a corner below the text keeps its pixel.
     EXPECT_EQ(ClientPixel(2, 266), PicturePixel(IDR_JPEG_IMAGE1, 2, 266));
