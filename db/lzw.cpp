@@ -83,6 +83,22 @@ class CodeWriter {
   bool overflow_ = false;
 };
 
+// Copies a string that lies wholly in earlier output (from + length <= to).
+// Most strings are short: where the buffer has room, they move as one
+// 16-byte block, loaded before it is stored; the bytes past `length` are
+// overwritten by the strings that follow.
+inline void CopyEarlierString(BYTE* output, size_t to, size_t from, size_t length,
+                              size_t capacity) {
+  constexpr size_t kBlock = 16;
+  if (length <= kBlock && capacity - to >= kBlock) {
+    BYTE block[kBlock];
+    std::memcpy(block, output + from, kBlock);
+    std::memcpy(output + to, block, kBlock);
+  } else {
+    std::memcpy(output + to, output + from, length);
+  }
+}
+
 BOOL Fail(LzwStatus* status, LzwStatus why) {
   if (status != nullptr) *status = why;
   return FALSE;
@@ -136,7 +152,7 @@ BOOL LzwDecode(const BYTE* input, int inputLength, BYTE* output, int outputCapac
       if (length > static_cast<size_t>(kLzwMaxStringLength)) return Fail(status, LzwStatus::kStringTooLong);
       if (length > capacity - pos) return Fail(status, LzwStatus::kOutputFull);
       // An earlier run, wholly before `pos`: the copy cannot overlap.
-      std::memcpy(output + pos, output + dictionary[code].offset, length);
+      CopyEarlierString(output, pos, dictionary[code].offset, length, capacity);
     } else if (code == nextFree) {
       // The code the writer defined just now: the old string plus its own
       // first byte. The copy runs into the bytes it writes, one at a time.
