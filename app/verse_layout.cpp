@@ -1,6 +1,21 @@
 #include "app/verse_layout.h"
 
+#include <limits>
+
 namespace verse_layout {
+
+namespace {
+
+using Coord = long long;
+
+// A drawn word starts inside the text area, so only its right edge can lie
+// beyond what a RECT holds.
+LONG ClampToLong(Coord value) {
+  return value > std::numeric_limits<LONG>::max() ? std::numeric_limits<LONG>::max()
+                                                   : static_cast<LONG>(value);
+}
+
+}  // namespace
 
 std::vector<CString> SplitWords(const CString& text) {
   std::vector<CString> words;
@@ -18,16 +33,21 @@ std::vector<CString> SplitWords(const CString& text) {
 
 std::vector<int> JustificationGaps(const std::vector<SIZE>& sizes) {
   std::vector<int> gaps;
-  int x = kTextLeft;
+  // Positions are summed in 64 bits: a damaged font size can make a word
+  // as wide or as tall as an int holds.
+  Coord x = kTextLeft;
   int wordsOnLine = 0;
   for (const SIZE& size : sizes) {
-    const int w = size.cx;
+    const Coord w = size.cx;
     if (x + w > kTextRight) {
       // The line ends before this word. An empty line (only before a word
       // wider than the text width) and a one-word line keep the normal gap.
-      const int lastRight = x - kWordGap;
+      // A justified line's last word ends at or before the limit.
+      const Coord lastRight = x - kWordGap;
       const int gapCount = wordsOnLine - 1;
-      gaps.push_back(gapCount >= 1 ? kWordGap + (kTextRight - lastRight) / gapCount : kWordGap);
+      gaps.push_back(gapCount >= 1
+                         ? kWordGap + static_cast<int>((kTextRight - lastRight) / gapCount)
+                         : kWordGap);
       x = kTextLeft;
       wordsOnLine = 0;
     }
@@ -42,13 +62,13 @@ std::vector<int> JustificationGaps(const std::vector<SIZE>& sizes) {
 Layout PlaceWords(const std::vector<SIZE>& sizes, int firstLine) {
   const std::vector<int> gaps = JustificationGaps(sizes);
   Layout layout;
-  int x = kTextLeft;
-  int y = kTextTop;
+  Coord x = kTextLeft;
+  Coord y = kTextTop;
   int line = 0;
   for (size_t k = 0; k < sizes.size(); ++k) {
-    const int w = sizes[k].cx;
-    const int h = sizes[k].cy;
-    int right = x + w;
+    const Coord w = sizes[k].cx;
+    const Coord h = sizes[k].cy;
+    Coord right = x + w;
     if (right > kTextRight) {
       if (line >= firstLine) y += h;
       ++line;
@@ -60,7 +80,9 @@ Layout PlaceWords(const std::vector<SIZE>& sizes, int firstLine) {
         layout.moreBelow = TRUE;
         return layout;
       }
-      layout.words.push_back({static_cast<int>(k), RECT{x, y, right, y + h}});
+      layout.words.push_back({static_cast<int>(k), RECT{static_cast<LONG>(x), static_cast<LONG>(y),
+                                                        ClampToLong(right),
+                                                        static_cast<LONG>(y + h)}});
     }
     const size_t lineIndex = static_cast<size_t>(line);
     x = right + (lineIndex < gaps.size() ? gaps[lineIndex] : kWordGap);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,16 @@ TEST(VerseLayout, PlacesWordRectangles) {
       {"over-wide first word runs past the limit on line 1",
        Widths({300, 20}, 20), 0,
        {{0, 5, 45, 305, 65}, {1, 5, 65, 25, 85}},
+       FALSE},
+      // Sizes as large as an int holds, from a damaged stored font size.
+      {"a word as tall as an int holds is not drawn", Widths({10}, INT_MAX), 0, {}, TRUE},
+      {"a line as tall as an int holds stops the paint",
+       {{200, 20}, {200, INT_MAX}}, 0,
+       {{0, 5, 25, 205, 45}},
+       TRUE},
+      {"a word as wide as an int holds fills its line alone",
+       Widths({0, INT_MAX, 10}, 20), 0,
+       {{0, 5, 25, 5, 45}, {1, 5, 45, INT_MAX, 65}, {2, 5, 65, 15, 85}},
        FALSE},
   };
   for (const Case& c : cases) {
