@@ -29,7 +29,9 @@ CString ReadName(HKEY key, LPCWSTR name) {
   if (RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
       ERROR_SUCCESS)
     return CString();
-  buffer.back() = 0;  // a stored string without its terminator stays bounded
+  // Thirty characters stored without a terminator fill the buffer: too long
+  // for a name, as thirty with one would be.
+  if (buffer.back() != 0) return CString();
   return CString(buffer.data());
 }
 

@@ -179,6 +179,42 @@ TEST_F(SettingsTest, NamesOfTwentyNineCharactersSurviveLongerOnesReadEmpty) {
   }
 }
 
+TEST_F(SettingsTest, StoredNamesWithoutTerminatorReadBackOnlyWhenTheyFit) {
+  // Strings as an editor or another program may leave them: without the
+  // terminator, or of another type. Thirty characters never fit the name
+  // buffers, with or without a terminator.
+  struct Case {
+    DWORD type;
+    std::u16string chars;  // stored as they are, no terminator added
+    std::u16string back;
+  };
+  const std::u16string n29(29, u'd'), n30(30, u'e');
+  const Case cases[] = {
+      {REG_SZ, n30, u""},
+      {REG_BINARY, n30, u""},
+      {REG_SZ, n29, n29},
+      {REG_SZ, n29 + u'\0', n29},
+      {REG_SZ, u"kjv", u"kjv"},
+  };
+  for (const Case& c : cases) {
+    ReaderSettings().SaveSettings();
+    {
+      CRegistry key;
+      ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kInitKeyPath, FALSE));
+      for (LPCWSTR name : {u"FontName", u"DBName"}) {
+        ASSERT_EQ(RegSetValueEx(key.m_hKey, name, 0, c.type,
+                                reinterpret_cast<const BYTE*>(c.chars.data()),
+                                static_cast<DWORD>(c.chars.size() * sizeof(WCHAR))),
+                  ERROR_SUCCESS);
+      }
+    }
+    ReaderSettings loaded;
+    loaded.LoadSettings();
+    EXPECT_EQ(Face(loaded), c.back) << c.chars.size() << " type " << c.type;
+    EXPECT_EQ(loaded.m_strDBName.str(), c.back) << c.chars.size() << " type " << c.type;
+  }
+}
+
 TEST_F(SettingsTest, DeletingTheKeyBringsBackTheInitialValues) {
   ReaderSettings saved;
   saved.m_nVerseIndex = 7;
