@@ -85,7 +85,11 @@ void CReaderDlg::OpenDatabaseAtStart() {
   if (path.IsEmpty() || !m_db.Open(path)) {
     CString name = m_strDBName;
     FindFirstDatabase(name);
-    SwitchDatabase(TRUE, name);
+    if (!SwitchDatabase(TRUE, name)) {
+      // A damaged first file must not hide the sound databases after it.
+      for (const CString& other : ListDatabases())
+        if (other != name && SwitchDatabase(TRUE, other)) break;
+    }
   }
   // A stored index outside the database starts at the first verse.
   if (m_nVerseIndex < 0 || m_nVerseIndex >= GetVerseCount()) m_nVerseIndex = 0;

@@ -28,12 +28,7 @@ std::string Words(unsigned seed, int count) {
   return text;
 }
 
-void WriteDatabase(const std::string& folder, const std::string& name, int count) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < count; ++i) texts.push_back(VerseText(name, i));
-  std::vector<BYTE> file;
-  std::string error;
-  if (!BuildGbd(texts, file, error)) throw std::runtime_error("fixture " + name + ": " + error);
+void WriteFile(const std::string& folder, const std::string& name, const std::vector<BYTE>& file) {
   const std::string path = folder + "/" + name + ".gbd";
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   {
@@ -41,6 +36,15 @@ void WriteDatabase(const std::string& folder, const std::string& name, int count
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   }
   std::rename(temp.c_str(), path.c_str());
+}
+
+void WriteDatabase(const std::string& folder, const std::string& name, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(VerseText(name, i));
+  std::vector<BYTE> file;
+  std::string error;
+  if (!BuildGbd(texts, file, error)) throw std::runtime_error("fixture " + name + ": " + error);
+  WriteFile(folder, name, file);
 }
 
 }  // namespace
@@ -52,6 +56,8 @@ std::string VerseText(const std::string& db, int index) {
 
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
+  const std::string damaged = "not a verse database";
+  WriteFile(folder, kDamagedName, std::vector<BYTE>(damaged.begin(), damaged.end()));
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);

@@ -10,11 +10,13 @@
 namespace fixtures {
 
 // "alpha": 10 verses; "niv": 400 verses, verse 5 long enough to scroll
-// through several screens; "short": 100 verses.
+// through several screens; "short": 100 verses. Before them all in the
+// folder's order lies "0damaged", a file that is no database.
 inline constexpr int kAlphaCount = 10;
 inline constexpr int kNivCount = 400;
 inline constexpr int kShortCount = 100;
 inline constexpr int kLongVerse = 5;
+inline constexpr char kDamagedName[] = "0damaged";
 
 // The 8-bit text of a fixture verse, "(Name N) words...".
 std::string VerseText(const std::string& db, int index);

@@ -132,7 +132,10 @@ TEST_F(ReaderStartupTest, StoredDatabaseAndIndexAreBroughtIntoRange) {
   const Case cases[] = {
       {u"niv", 399, u"niv", 399, fixtures::kNivCount},
       {u"NIV", 3, u"NIV", 3, fixtures::kNivCount},  // file names ignore letter case
+      // The first file of the folder is damaged: the first database that
+      // opens after it is taken instead.
       {u"gone", 50, u"alpha", 0, fixtures::kAlphaCount},
+      {u"0damaged", 4, u"alpha", 4, fixtures::kAlphaCount},
       {u"gone", 3, u"alpha", 3, fixtures::kAlphaCount},
       {u"", 3, u"alpha", 3, fixtures::kAlphaCount},
       {u"../tests/app/niv", 7, u"alpha", 7, fixtures::kAlphaCount},
