@@ -59,12 +59,22 @@ TEST(JpegImage, LoadsDrawsAndRefusesWhatItCannotShow) {
       {150, TRUE, 240, 280},
   };
   Canvas canvas;
-  CJpegImage picture;
-  for (const Step& s : steps) {
-    EXPECT_EQ(picture.Load(canvas.dc(), s.id, kJpegResourceType, nullptr), s.loaded) << s.id;
-    EXPECT_EQ(picture.GetWidth(), s.width) << s.id;
-    EXPECT_EQ(picture.GetHeight(), s.height) << s.id;
+  const size_t objects = qm::LiveGdiObjectCount();
+  const size_t contexts = qm::LiveDCCount();
+  {
+    CJpegImage picture;
+    for (const Step& s : steps) {
+      EXPECT_EQ(picture.Load(canvas.dc(), s.id, kJpegResourceType, nullptr), s.loaded) << s.id;
+      EXPECT_EQ(picture.GetWidth(), s.width) << s.id;
+      EXPECT_EQ(picture.GetHeight(), s.height) << s.id;
+      // One memory context with one bitmap, whatever came before: a picture
+      // replaced is released.
+      EXPECT_EQ(qm::LiveGdiObjectCount() - objects, 1u) << s.id;
+      EXPECT_EQ(qm::LiveDCCount() - contexts, 1u) << s.id;
+    }
   }
+  EXPECT_EQ(qm::LiveGdiObjectCount(), objects) << "the object releases its bitmap";
+  EXPECT_EQ(qm::LiveDCCount(), contexts) << "the object releases its context";
 }
 
 TEST(JpegImage, DrawCopiesAtItsSizeOrStretchedAndNothingWithoutAPicture) {
