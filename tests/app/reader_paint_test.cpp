@@ -4,6 +4,9 @@
 
 #include "app/draw_helpers.h"
 #include "app/reader_dlg.h"
+#include "platform/gdi/gdi.h"
+#include "res/resource.h"
+#include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
 
 namespace {
@@ -58,6 +61,34 @@ TEST_F(ReaderPaintTest, AnAmpersandInTheTitleIsDrawn) {
   CString title(u"&");
   DrawTitleBar(&dc_, title);
   EXPECT_GT(CountNotWhite({8, 0, 30, 23}), 5);
+}
+
+TEST_F(ReaderPaintTest, PaintsLeaveNoObjectOrContextBehind) {
+  // Every paint makes its fonts, pen, brush and picture afresh: after many
+  // paints of both backgrounds, a scrolled verse, another size and the About
+  // box, exactly what lived before the first of them lives.
+  for (BOOL isImage : {TRUE, FALSE}) {
+    Store([&](ReaderSettings& s) {
+      s.m_bIsImage = isImage;
+      s.m_nVerseIndex = fixtures::kLongVerse;
+    });
+    CReaderDlg dlg;
+    size_t objects = 0, contexts = 0, objectsAfter = 0, contextsAfter = 0;
+    driver_
+        .Then([&] {
+          objects = qm::LiveGdiObjectCount();
+          contexts = qm::LiveDCCount();
+        })
+        .Key(VK_DOWN).Key(VK_RIGHT).Command(ID_SIZE_LARGE).Key(VK_LEFT).Command(ID_ABOUT)
+        .Command(IDOK).Key(VK_RIGHT)
+        .Then([&] {
+          objectsAfter = qm::LiveGdiObjectCount();
+          contextsAfter = qm::LiveDCCount();
+        });
+    dlg.DoModal();
+    EXPECT_EQ(objectsAfter, objects) << "picture background: " << isImage;
+    EXPECT_EQ(contextsAfter, contexts) << "picture background: " << isImage;
+  }
 }
 
 }  // namespace
