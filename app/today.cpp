@@ -1,6 +1,7 @@
 #include "app/today.h"
 
 #include <ctime>
+#include <vector>
 
 #include "app/day_of_year.h"
 #include "db/bible_db.h"
@@ -25,16 +26,23 @@ int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int 
   CBibleDB db;
   const CString preferredPath = DatabasePathIn(installDir, preferred);
   if (preferredPath.IsEmpty() || !db.Open(preferredPath)) {
-    CString name;
-    if (!FindFirstDatabaseNameIn(installDir, name)) {
+    // As the window does: the first database of the folder, and when that
+    // one cannot be read, the next that can.
+    const std::vector<CString> names = ListDatabasesIn(installDir);
+    if (names.empty()) {
       err << "quillmere: no verse database (*.gbd) in " << installDir.ToUtf8() << "\n";
       return 1;
     }
-    const CString path = DatabasePathIn(installDir, name);
-    if (!db.Open(path)) {
-      err << "quillmere: " << path.ToUtf8() << " is not a readable verse database\n";
-      return 1;
+    bool opened = false;
+    for (const CString& name : names) {
+      if (db.Open(DatabasePathIn(installDir, name))) {
+        opened = true;
+        break;
+      }
+      err << "quillmere: " << DatabasePathIn(installDir, name).ToUtf8()
+          << " is not a readable verse database\n";
     }
+    if (!opened) return 1;
   }
   CString text, location, words;
   db.GetVerse(text, DayVerseIndex(month0, day, db.m_pHeader->dwVerseCount));

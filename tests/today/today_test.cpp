@@ -87,10 +87,19 @@ TEST(TodaysVerse, WrapsShortDatabasesAndSaysWhenThereIsNone) {
   EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, wrapped, none), 0);
   EXPECT_EQ(wrapped.str(), Expected("S", 5));
 
+  // A damaged first file is named, and the next database gives the verse.
   dir.Write("a-broken.gbd", "not a database");
-  std::ostringstream broken, message;
-  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, broken, message), 1);
+  std::ostringstream next, message;
+  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, next, message), 0);
+  EXPECT_EQ(next.str(), Expected("S", 5));
   EXPECT_NE(message.str().find("a-broken.gbd is not a readable verse database"), std::string::npos);
+
+  // Nothing readable at all: a failure, each file named.
+  dir.Write("short.gbd", "not a database either");
+  std::ostringstream nothing, both;
+  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, nothing, both), 1);
+  EXPECT_EQ(nothing.str(), "");
+  EXPECT_NE(both.str().find("short.gbd is not a readable verse database"), std::string::npos);
 }
 
 TEST(TodaysVerse, PrefersTheStoredDatabaseWhenItOpens) {
