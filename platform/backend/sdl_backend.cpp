@@ -124,8 +124,8 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Renderer* r,
-               SDL_Texture* t) {
+void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Window* w,
+               SDL_Renderer* r, SDL_Texture* t) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -162,6 +162,12 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
     case SDL_KEYUP: {
       const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
       if (!vk) return;
+      // When the keyboard leaves the window (Alt+Tab), SDL lets go of the
+      // keys still held before it reports the focus lost; those releases
+      // happened elsewhere.
+      if (e.type == SDL_KEYUP && SDL_GetKeyboardFocus() != w) {
+        out.push_back(Make(InputEvent::Kind::kFocusLost));
+      }
       InputEvent ev = Make(e.type == SDL_KEYDOWN ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp);
       ev.key = vk;
       out.push_back(std::move(ev));
@@ -177,6 +183,9 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
       out.push_back(Make(InputEvent::Kind::kClose));
       return;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out.push_back(Make(InputEvent::Kind::kFocusLost));
+      }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, t, nullptr, nullptr);
@@ -195,8 +204,10 @@ Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& eve
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
   if (!got) return WaitResult::kTimeout;
   const size_t before = events.size();
-  Translate(e, impl_->buttonDown, events, impl_->renderer, impl_->texture);
-  while (SDL_PollEvent(&e)) Translate(e, impl_->buttonDown, events, impl_->renderer, impl_->texture);
+  Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  while (SDL_PollEvent(&e)) {
+    Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  }
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }
 

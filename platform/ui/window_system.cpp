@@ -493,6 +493,10 @@ void WindowSystem::DeliverInput(InputEvent& e) {
         PostQuit(0);
       }
       return;
+    case InputEvent::Kind::kFocusLost:
+      // Alt was part of a switch to another program, not a tap on Alt.
+      altAlone_ = false;
+      return;
     case InputEvent::Kind::kText:
       if (grab_) return;
       for (char16_t unit : e.text) DeliverKey(WM_CHAR, unit);
