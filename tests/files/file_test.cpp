@@ -1,17 +1,12 @@
 #include "platform/files/file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 
+#include "tests/support/answer_within.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -61,36 +56,17 @@ TEST(CFile, CreateTruncatesUnlessNoTruncateAndPlainOpenNeedsAFile) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-// Runs `attempt` in a child process; the child's answer, or "hung" when it
-// has none within a few seconds (the child is then killed).
-std::string AnswerWithin(const std::function<bool()>& attempt) {
-  const pid_t child = fork();
-  if (child == 0) _exit(attempt() ? 1 : 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return "hung";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!WIFEXITED(status)) return "crashed";
-  return WEXITSTATUS(status) == 1 ? "opened" : "refused";
-}
-
 TEST(CFile, APipeInPlaceOfAFileIsRefusedAtOnce) {
   qmtest::TempDir dir;
   ASSERT_EQ(mkfifo((dir / "pipe.gbd").c_str(), 0600), 0);
   const UINT modes[] = {CFile::modeRead, CFile::modeReadWrite, CFile::modeWrite,
                         CFile::modeCreate | CFile::modeWrite};
   for (UINT mode : modes) {
-    EXPECT_EQ(AnswerWithin([&] {
+    EXPECT_EQ(qmtest::AnswerWithin([&] {
                 CFile file;
                 return file.Open(dir.Wide("pipe.gbd"), mode) != FALSE;
               }),
-              "refused")
+              "no")
         << std::hex << mode;
   }
 }
