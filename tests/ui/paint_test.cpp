@@ -134,4 +134,31 @@ TEST_F(PaintTest, HiddenAndDestroyedWindowsUncoverWhatLiesBelow) {
   EXPECT_EQ(ScreenPixel(120, 40), qm::PixelFromColor(kParentFill));
 }
 
+// A top-level window's text is its caption in the navigation bar, not in
+// its client area: changing it repaints the bar alone. A child's text is
+// its own to show, so the child repaints.
+TEST_F(PaintTest, NewTextRepaintsOnlyWhereTheTextIsShown) {
+  struct Case {
+    CLoggingWnd* window;
+    std::vector<std::string> log;
+    bool captionChanges;
+  };
+  const Case cases[] = {{&parent, {}, true}, {&a, {"erase a", "paint a"}, false}};
+  const auto navBar = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 26; ++y) {
+      for (int x = 0; x < 240; ++x) pixels.push_back(ScreenPixel(x, y));
+    }
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    const auto before = navBar();
+    g_log.clear();
+    c.window->SetWindowText(u"A new caption, longer");
+    driver.RunUntilIdle();
+    EXPECT_EQ(g_log, c.log);
+    EXPECT_EQ(navBar() != before, c.captionChanges);
+  }
+}
+
 }  // namespace
