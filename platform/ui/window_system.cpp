@@ -214,6 +214,7 @@ void WindowSystem::Destroy(Window* w) {
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                [&](const Timer& t) { return t.window == w; }),
                 timers_.end());
+  NoteClosed(w);
   if (focus_ == w) focus_ = nullptr;
   if (capture_ == w) capture_ = nullptr;
   if (implicitCapture_ == w) implicitCapture_ = nullptr;
@@ -329,6 +330,7 @@ void WindowSystem::SetVisible(Window* w, bool visible) {
     return;
   }
   w->style &= ~WS_VISIBLE;
+  NoteClosed(w);
   if (focus_ && (focus_ == w || IsChild(w, focus_))) SetFocus(w->parent ? w->parent : nullptr);
   if (!wasShown) return;
   if (w->parent) {
@@ -446,6 +448,7 @@ WindowSystem::PumpResult WindowSystem::PumpOne() {
   }
   FireTimers();
   if (!posted_.empty()) return PumpResult::kDispatched;
+  if (ContinueClosing()) return PumpResult::kDispatched;
 
   EnsureShell();
   const std::int64_t now = NowMs();
@@ -473,6 +476,27 @@ void WindowSystem::PumpUntilIdle() {
   }
 }
 
+// Closing the desktop window closes the program: each window that closed
+// uncovers the next to close. One that stays open (it asks first, or
+// refuses) ends the chain.
+bool WindowSystem::ContinueClosing() {
+  if (!closingGone_) {
+    closing_ = nullptr;
+    return false;
+  }
+  closingGone_ = false;
+  closing_ = active_;
+  if (!active_) return false;
+  Post(active_, WM_CLOSE, 0, 0);
+  return true;
+}
+
+void WindowSystem::NoteClosed(const Window* w) {
+  if (w != closing_ || w == nullptr) return;
+  closing_ = nullptr;
+  closingGone_ = true;
+}
+
 int WindowSystem::NextWaitMs() {
   const std::int64_t now = NowMs();
   std::int64_t wait = 60000 - (now % 60000);  // the clock's next minute
@@ -487,6 +511,8 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       return;
     case InputEvent::Kind::kClose:
       // With no window left to close, closing ends the application.
+      closingGone_ = false;
+      closing_ = active_;
       if (active_) {
         Post(active_, WM_CLOSE, 0, 0);
       } else {
@@ -767,6 +793,8 @@ void WindowSystem::Reset() {
   timers_.clear();
   quit_ = false;
   quitCode_ = 0;
+  closing_ = nullptr;
+  closingGone_ = false;
   active_ = focus_ = capture_ = implicitCapture_ = nullptr;
   buttonDown_ = false;
   shownMinute_ = -1;

@@ -178,6 +178,8 @@ class WindowSystem {
   void DetachFromTree(Window* w);
   void ActivateNext(Window* leaving);
   int NextWaitMs();
+  bool ContinueClosing();
+  void NoteClosed(const Window* w);
 
   std::unordered_set<const Window*> live_;
   std::vector<Window*> topLevels_;  // bottom to top, sorted by band
@@ -187,6 +189,10 @@ class WindowSystem {
   Window* implicitCapture_ = nullptr;
   bool buttonDown_ = false;
   bool altAlone_ = false;
+  // The window closed by the user closing the desktop window; once it is
+  // gone, the window active then is closed in turn, down to the last.
+  Window* closing_ = nullptr;
+  bool closingGone_ = false;
   InputGrab* grab_ = nullptr;
   CWnd* pendingAttach_ = nullptr;
   Window* navBar_ = nullptr;
