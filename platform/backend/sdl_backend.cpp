@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
@@ -32,6 +33,14 @@ struct SdlBackend::Impl {
   }
 };
 
+int FittingScale(int requested, int usableWidth, int usableHeight) {
+  int scale = std::max(1, requested);
+  while (scale > 1 && (kScreenWidth * scale > usableWidth || kScreenHeight * scale > usableHeight)) {
+    --scale;
+  }
+  return scale;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   scale = std::max(1, scale);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger taps as the mouse does
@@ -39,6 +48,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
+  }
+  // A window taller than the desktop hides the menu bar off the screen.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int fitting = FittingScale(scale, usable.w, usable.h);
+    if (fitting != scale) {
+      std::fprintf(stderr,
+                   "quillmere: a window %d times the screen does not fit the desktop; "
+                   "%d times instead\n",
+                   scale, fitting);
+      scale = fitting;
+    }
   }
   auto impl = std::make_unique<Impl>();
   impl->window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -29,6 +29,10 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
+// The largest whole factor, at most `requested`, at which the screen fits in
+// a desktop area of usableWidth by usableHeight; 1 when none does.
+int FittingScale(int requested, int usableWidth, int usableHeight);
+
 // Maps an SDL key code to a virtual-key code; 0 when it has none.
 UINT VirtualKeyFromSdl(int sdlKeycode);
 
