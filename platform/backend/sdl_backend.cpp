@@ -104,7 +104,21 @@ void SdlBackend::Present(const Surface& screen, const RECT& damage) {
   impl_->Redraw();
 }
 
-UINT VirtualKeyFromSdl(int key) {
+UINT VirtualKeyFromSdl(int key, bool numLock) {
+  if (!numLock) {
+    switch (key) {
+      case SDLK_KP_8: return VK_UP;
+      case SDLK_KP_2: return VK_DOWN;
+      case SDLK_KP_4: return VK_LEFT;
+      case SDLK_KP_6: return VK_RIGHT;
+      case SDLK_KP_7: return VK_HOME;
+      case SDLK_KP_1: return VK_END;
+      case SDLK_KP_9: return VK_PRIOR;
+      case SDLK_KP_3: return VK_NEXT;
+      case SDLK_KP_PERIOD: return VK_DELETE;
+      default: break;
+    }
+  }
   switch (key) {
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_RIGHT: return VK_RIGHT;
@@ -181,7 +195,7 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
+      const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (!vk) return;
       // When the keyboard leaves the window (Alt+Tab), SDL lets go of the
       // keys still held before it reports the focus lost; those releases

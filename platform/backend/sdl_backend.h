@@ -33,7 +33,8 @@ class SdlBackend final : public Backend {
 // a desktop area of usableWidth by usableHeight; 1 when none does.
 int FittingScale(int requested, int usableWidth, int usableHeight);
 
-// Maps an SDL key code to a virtual-key code; 0 when it has none.
-UINT VirtualKeyFromSdl(int sdlKeycode);
+// Maps an SDL key code to a virtual-key code; 0 when it has none. With
+// Num Lock off, the keypad's digits are its arrows, Home, End and so on.
+UINT VirtualKeyFromSdl(int sdlKeycode, bool numLock = true);
 
 }  // namespace qm
