@@ -458,9 +458,9 @@ WindowSystem::PumpResult WindowSystem::PumpOne() {
     shownMinute_ = minute;
     if (navBar_) Invalidate(navBar_, nullptr, true);
   }
-  PaintPass();
+  const bool paintAgain = PaintPass();
   Compose();
-  if (!posted_.empty()) return PumpResult::kDispatched;
+  if (!posted_.empty() || paintAgain) return PumpResult::kDispatched;
 
   std::vector<InputEvent> events;
   Backend::WaitResult r = backend().Wait(NextWaitMs(), events);
@@ -674,13 +674,24 @@ void WindowSystem::InvalidateBelow(const RECT& screenRect, const Window* above) 
   }
 }
 
-void WindowSystem::PaintPass() {
+namespace {
+
+bool DamageShown(const Window* w) {
+  if (!w->Visible()) return false;
+  if (!Empty(w->damage)) return true;
+  return std::any_of(w->children.begin(), w->children.end(), DamageShown);
+}
+
+}  // namespace
+
+bool WindowSystem::PaintPass() {
   std::vector<Window*> tops = topLevels_;
   for (Window* t : tops) {
     if (!Alive(t) || !t->Visible()) continue;
     std::vector<RECT> painted;
     PaintTree(t, painted);
   }
+  return std::any_of(topLevels_.begin(), topLevels_.end(), DamageShown);
 }
 
 // Parents paint first; whatever an earlier window painted over a later one
@@ -705,10 +716,15 @@ void WindowSystem::PaintTree(Window* w, std::vector<RECT>& painted) {
   }
   const RECT due = Intersect(w->damage, visible);
   if (!Empty(due)) {
+    w->paintBegun = false;
     Send(w, WM_PAINT, 0, 0);
     if (!Alive(w)) return;
-    w->damage = RECT{0, 0, 0, 0};
-    w->eraseDamage = false;
+    // BeginPaint took the damage; what is there now came while painting. A
+    // handler that never began painting leaves nothing to paint again.
+    if (!w->paintBegun) {
+      w->damage = RECT{0, 0, 0, 0};
+      w->eraseDamage = false;
+    }
     painted.push_back(Offset(due, dx, dy));
     InvalidateScreen(Offset(due, o.x, o.y));
   } else {
@@ -764,6 +780,7 @@ HDC WindowSystem::BeginPaint(Window* w, PAINTSTRUCT* ps) {
     ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
   }
   w->painting = true;
+  w->paintBegun = true;
   return hdc;
 }
 

@@ -161,4 +161,32 @@ TEST_F(PaintTest, NewTextRepaintsOnlyWhereTheTextIsShown) {
   }
 }
 
+// Damage recorded while a window paints (after BeginPaint) is new damage:
+// it is painted in a following pass, not lost, and the loop does not sleep
+// on it.
+class CSelfInvalidatingWnd : public CWnd {
+ public:
+  std::vector<CRect> paints;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    paints.emplace_back(dc.m_ps.rcPaint);
+    if (paints.size() == 1) InvalidateRect(CRect(5, 5, 15, 15), FALSE);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfInvalidatingWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(PaintDamage, DamageFromInsideAPaintIsPaintedNext) {
+  qm::TestDriver driver;
+  CSelfInvalidatingWnd w;
+  ASSERT_TRUE(w.Create(nullptr, u"Self", WS_POPUP | WS_VISIBLE, RECT{0, 26, 240, 294}, nullptr, 0));
+  driver.RunUntilIdle();
+  EXPECT_EQ(w.paints, (std::vector<CRect>{CRect(0, 0, 240, 268), CRect(5, 5, 15, 15)}));
+}
+
 }  // namespace
