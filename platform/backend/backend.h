@@ -23,6 +23,8 @@ struct InputEvent {
     kKeyUp,
     kText,         // `text` typed (UTF-16), one WM_CHAR per unit
     kClose,        // the user closes the window: WM_CLOSE to the top window
+    kFocusLost,    // the keyboard went to another program (Alt+Tab): keys
+                   // held now are let go there, not here
     kStep,         // headless tests: run `step` now (the loop is idle)
   };
   Kind kind = Kind::kPointerMove;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
@@ -32,6 +33,14 @@ struct SdlBackend::Impl {
   }
 };
 
+int FittingScale(int requested, int usableWidth, int usableHeight) {
+  int scale = std::max(1, requested);
+  while (scale > 1 && (kScreenWidth * scale > usableWidth || kScreenHeight * scale > usableHeight)) {
+    --scale;
+  }
+  return scale;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   scale = std::max(1, scale);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger taps as the mouse does
@@ -39,6 +48,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
+  }
+  // A window taller than the desktop hides the menu bar off the screen.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    const int fitting = FittingScale(scale, usable.w, usable.h);
+    if (fitting != scale) {
+      std::fprintf(stderr,
+                   "quillmere: a window %d times the screen does not fit the desktop; "
+                   "%d times instead\n",
+                   scale, fitting);
+      scale = fitting;
+    }
   }
   auto impl = std::make_unique<Impl>();
   impl->window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -83,7 +104,21 @@ void SdlBackend::Present(const Surface& screen, const RECT& damage) {
   impl_->Redraw();
 }
 
-UINT VirtualKeyFromSdl(int key) {
+UINT VirtualKeyFromSdl(int key, bool numLock) {
+  if (!numLock) {
+    switch (key) {
+      case SDLK_KP_8: return VK_UP;
+      case SDLK_KP_2: return VK_DOWN;
+      case SDLK_KP_4: return VK_LEFT;
+      case SDLK_KP_6: return VK_RIGHT;
+      case SDLK_KP_7: return VK_HOME;
+      case SDLK_KP_1: return VK_END;
+      case SDLK_KP_9: return VK_PRIOR;
+      case SDLK_KP_3: return VK_NEXT;
+      case SDLK_KP_PERIOD: return VK_DELETE;
+      default: break;
+    }
+  }
   switch (key) {
     case SDLK_LEFT: return VK_LEFT;
     case SDLK_RIGHT: return VK_RIGHT;
@@ -124,8 +159,8 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Renderer* r,
-               SDL_Texture* t) {
+void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Window* w,
+               SDL_Renderer* r, SDL_Texture* t) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -160,8 +195,14 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym);
+      const UINT vk = VirtualKeyFromSdl(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (!vk) return;
+      // When the keyboard leaves the window (Alt+Tab), SDL lets go of the
+      // keys still held before it reports the focus lost; those releases
+      // happened elsewhere.
+      if (e.type == SDL_KEYUP && SDL_GetKeyboardFocus() != w) {
+        out.push_back(Make(InputEvent::Kind::kFocusLost));
+      }
       InputEvent ev = Make(e.type == SDL_KEYDOWN ? InputEvent::Kind::kKeyDown : InputEvent::Kind::kKeyUp);
       ev.key = vk;
       out.push_back(std::move(ev));
@@ -177,6 +218,9 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
       out.push_back(Make(InputEvent::Kind::kClose));
       return;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        out.push_back(Make(InputEvent::Kind::kFocusLost));
+      }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         SDL_RenderClear(r);
         SDL_RenderCopy(r, t, nullptr, nullptr);
@@ -195,8 +239,10 @@ Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& eve
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
   if (!got) return WaitResult::kTimeout;
   const size_t before = events.size();
-  Translate(e, impl_->buttonDown, events, impl_->renderer, impl_->texture);
-  while (SDL_PollEvent(&e)) Translate(e, impl_->buttonDown, events, impl_->renderer, impl_->texture);
+  Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  while (SDL_PollEvent(&e)) {
+    Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  }
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }
 

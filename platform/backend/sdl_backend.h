@@ -29,7 +29,12 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// Maps an SDL key code to a virtual-key code; 0 when it has none.
-UINT VirtualKeyFromSdl(int sdlKeycode);
+// The largest whole factor, at most `requested`, at which the screen fits in
+// a desktop area of usableWidth by usableHeight; 1 when none does.
+int FittingScale(int requested, int usableWidth, int usableHeight);
+
+// Maps an SDL key code to a virtual-key code; 0 when it has none. With
+// Num Lock off, the keypad's digits are its arrows, Home, End and so on.
+UINT VirtualKeyFromSdl(int sdlKeycode, bool numLock = true);
 
 }  // namespace qm

@@ -170,6 +170,13 @@ TestDriver& TestDriver::Close() {
   return *this;
 }
 
+TestDriver& TestDriver::FocusLost() {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kFocusLost;
+  backend_->Push(std::move(e));
+  return *this;
+}
+
 TestDriver& TestDriver::Then(std::function<void()> step) {
   backend_->Push(Step(std::move(step)));
   return *this;

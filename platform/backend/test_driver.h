@@ -63,6 +63,8 @@ class TestDriver {
   TestDriver& Command(UINT id);
   // WM_CLOSE to the active window, as the window's close button.
   TestDriver& Close();
+  // The keyboard goes to another program (as Alt+Tab on a desktop).
+  TestDriver& FocusLost();
   // Runs `step` when the loop reaches it (checks, or changes).
   TestDriver& Then(std::function<void()> step);
   // Moves the clock on (timers fire, the navigation bar's time changes).

@@ -19,7 +19,9 @@ int OpenFlagsFor(UINT flags) {
   int access = O_RDONLY;
   if ((flags & kAccessMask) == CFile::modeWrite) access = O_WRONLY;
   if ((flags & kAccessMask) == CFile::modeReadWrite) access = O_RDWR;
-  int native = access | O_CLOEXEC;
+  // Not blocking: a pipe in place of a file would wait for a writer or a
+  // reader forever; a file is checked to be regular once it is open.
+  int native = access | O_CLOEXEC | O_NONBLOCK;
   if (flags & CFile::modeCreate) native |= O_CREAT;
   return native;
 }
@@ -59,6 +61,10 @@ BOOL CFile::Open(LPCTSTR path, UINT flags) {
   bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LockFor(flags)) == 0;
   if (usable && (flags & modeCreate) && !(flags & modeNoTruncate)) {
     usable = ::ftruncate(fd, 0) == 0;
+  }
+  if (usable) {
+    const int status = ::fcntl(fd, F_GETFL);
+    usable = status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
   }
   if (!usable) {
     ::close(fd);

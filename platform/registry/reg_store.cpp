@@ -73,7 +73,8 @@ class Fd {
 enum class Load { Ok, Unreadable, Broken };
 
 Load LoadFile(const std::string& path, FileStamp& stamp, std::shared_ptr<const Hive>& hive) {
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocking, so a pipe in the file's place is refused instead of waited on.
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.ok()) {
     if (errno != ENOENT) return Load::Unreadable;
     stamp = FileStamp{};
@@ -81,7 +82,7 @@ Load LoadFile(const std::string& path, FileStamp& stamp, std::shared_ptr<const H
     return Load::Ok;
   }
   struct stat st;
-  if (fstat(fd.get(), &st) != 0) return Load::Unreadable;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Load::Unreadable;
   std::string text;
   char buffer[16384];
   while (true) {

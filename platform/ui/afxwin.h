@@ -429,6 +429,10 @@ class CClientDC : public CDC {
 class CStatic : public CWnd {
  public:
   BOOL Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT nID = 0xFFFF);
+
+ private:
+  // A static text is made from its text, never from a class name.
+  using CWnd::Create;
 };
 
 // A push button, check box or radio button (class "Button"). A click sends
@@ -440,6 +444,10 @@ class CButton : public CWnd {
   void SetCheck(int nCheck) { ::SendMessage(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(nCheck), 0); }
   UINT GetState() const { return static_cast<UINT>(::SendMessage(m_hWnd, BM_GETSTATE, 0, 0)); }
   UINT GetButtonStyle() const { return GetStyle() & 0xFF; }
+
+ private:
+  // A button is made from its text, never from a class name.
+  using CWnd::Create;
 };
 
 #include "platform/ui/afxmsg_thunks.h"

@@ -67,6 +67,9 @@ class CCeCommandBar : public CWnd {
   BOOL OpenMenu(int index);
 
  private:
+  // A bar is made for its owner, never from a class name.
+  using CWnd::Create;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   CSize buttonSize_{23, 22};

@@ -96,7 +96,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
-      Ws().Invalidate(w, nullptr, true);
+      // A control shows its text; a top-level window's text is its caption,
+      // shown in the navigation bar only.
+      if (w->parent) Ws().Invalidate(w, nullptr, true);
       if (w == Ws().Active()) {
         for (Window* t : Ws().TopLevels()) {
           if (t->windowClass->name == qm::kNavBarClass) Ws().Invalidate(t, nullptr, true);

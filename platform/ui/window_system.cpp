@@ -214,6 +214,7 @@ void WindowSystem::Destroy(Window* w) {
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                [&](const Timer& t) { return t.window == w; }),
                 timers_.end());
+  NoteClosed(w);
   if (focus_ == w) focus_ = nullptr;
   if (capture_ == w) capture_ = nullptr;
   if (implicitCapture_ == w) implicitCapture_ = nullptr;
@@ -329,6 +330,7 @@ void WindowSystem::SetVisible(Window* w, bool visible) {
     return;
   }
   w->style &= ~WS_VISIBLE;
+  NoteClosed(w);
   if (focus_ && (focus_ == w || IsChild(w, focus_))) SetFocus(w->parent ? w->parent : nullptr);
   if (!wasShown) return;
   if (w->parent) {
@@ -446,6 +448,7 @@ WindowSystem::PumpResult WindowSystem::PumpOne() {
   }
   FireTimers();
   if (!posted_.empty()) return PumpResult::kDispatched;
+  if (ContinueClosing()) return PumpResult::kDispatched;
 
   EnsureShell();
   const std::int64_t now = NowMs();
@@ -455,9 +458,9 @@ WindowSystem::PumpResult WindowSystem::PumpOne() {
     shownMinute_ = minute;
     if (navBar_) Invalidate(navBar_, nullptr, true);
   }
-  PaintPass();
+  const bool paintAgain = PaintPass();
   Compose();
-  if (!posted_.empty()) return PumpResult::kDispatched;
+  if (!posted_.empty() || paintAgain) return PumpResult::kDispatched;
 
   std::vector<InputEvent> events;
   Backend::WaitResult r = backend().Wait(NextWaitMs(), events);
@@ -471,6 +474,27 @@ void WindowSystem::PumpUntilIdle() {
     PumpResult r = PumpOne();
     if (r == PumpResult::kNoMoreInput || r == PumpResult::kQuit) return;
   }
+}
+
+// Closing the desktop window closes the program: each window that closed
+// uncovers the next to close. One that stays open (it asks first, or
+// refuses) ends the chain.
+bool WindowSystem::ContinueClosing() {
+  if (!closingGone_) {
+    closing_ = nullptr;
+    return false;
+  }
+  closingGone_ = false;
+  closing_ = active_;
+  if (!active_) return false;
+  Post(active_, WM_CLOSE, 0, 0);
+  return true;
+}
+
+void WindowSystem::NoteClosed(const Window* w) {
+  if (w != closing_ || w == nullptr) return;
+  closing_ = nullptr;
+  closingGone_ = true;
 }
 
 int WindowSystem::NextWaitMs() {
@@ -487,11 +511,17 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       return;
     case InputEvent::Kind::kClose:
       // With no window left to close, closing ends the application.
+      closingGone_ = false;
+      closing_ = active_;
       if (active_) {
         Post(active_, WM_CLOSE, 0, 0);
       } else {
         PostQuit(0);
       }
+      return;
+    case InputEvent::Kind::kFocusLost:
+      // Alt was part of a switch to another program, not a tap on Alt.
+      altAlone_ = false;
       return;
     case InputEvent::Kind::kText:
       if (grab_) return;
@@ -644,13 +674,24 @@ void WindowSystem::InvalidateBelow(const RECT& screenRect, const Window* above) 
   }
 }
 
-void WindowSystem::PaintPass() {
+namespace {
+
+bool DamageShown(const Window* w) {
+  if (!w->Visible()) return false;
+  if (!Empty(w->damage)) return true;
+  return std::any_of(w->children.begin(), w->children.end(), DamageShown);
+}
+
+}  // namespace
+
+bool WindowSystem::PaintPass() {
   std::vector<Window*> tops = topLevels_;
   for (Window* t : tops) {
     if (!Alive(t) || !t->Visible()) continue;
     std::vector<RECT> painted;
     PaintTree(t, painted);
   }
+  return std::any_of(topLevels_.begin(), topLevels_.end(), DamageShown);
 }
 
 // Parents paint first; whatever an earlier window painted over a later one
@@ -675,10 +716,15 @@ void WindowSystem::PaintTree(Window* w, std::vector<RECT>& painted) {
   }
   const RECT due = Intersect(w->damage, visible);
   if (!Empty(due)) {
+    w->paintBegun = false;
     Send(w, WM_PAINT, 0, 0);
     if (!Alive(w)) return;
-    w->damage = RECT{0, 0, 0, 0};
-    w->eraseDamage = false;
+    // BeginPaint took the damage; what is there now came while painting. A
+    // handler that never began painting leaves nothing to paint again.
+    if (!w->paintBegun) {
+      w->damage = RECT{0, 0, 0, 0};
+      w->eraseDamage = false;
+    }
     painted.push_back(Offset(due, dx, dy));
     InvalidateScreen(Offset(due, o.x, o.y));
   } else {
@@ -734,6 +780,7 @@ HDC WindowSystem::BeginPaint(Window* w, PAINTSTRUCT* ps) {
     ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
   }
   w->painting = true;
+  w->paintBegun = true;
   return hdc;
 }
 
@@ -763,6 +810,8 @@ void WindowSystem::Reset() {
   timers_.clear();
   quit_ = false;
   quitCode_ = 0;
+  closing_ = nullptr;
+  closingGone_ = false;
   active_ = focus_ = capture_ = implicitCapture_ = nullptr;
   buttonDown_ = false;
   shownMinute_ = -1;

@@ -66,6 +66,7 @@ class Window : public HWND__ {
   RECT damage{};                      // client coordinates; empty: none
   bool eraseDamage = false;
   bool painting = false;              // between BeginPaint and EndPaint
+  bool paintBegun = false;            // BeginPaint was called for this WM_PAINT
   bool destroying = false;
 
   Surface store;                      // top-level: the window's pixels
@@ -151,7 +152,9 @@ class WindowSystem {
   void InvalidateScreen(const RECT& screenRect);
   // Damages every window that lies under screenRect below `above` (or all).
   void InvalidateBelow(const RECT& screenRect, const Window* above);
-  void PaintPass();
+  // Returns true when damage is left (a window was damaged while painting):
+  // another pass is due before the loop waits.
+  bool PaintPass();
   void Compose();
   const Surface& Screen() const { return screen_; }
   HDC BeginPaint(Window* w, PAINTSTRUCT* ps);
@@ -178,6 +181,8 @@ class WindowSystem {
   void DetachFromTree(Window* w);
   void ActivateNext(Window* leaving);
   int NextWaitMs();
+  bool ContinueClosing();
+  void NoteClosed(const Window* w);
 
   std::unordered_set<const Window*> live_;
   std::vector<Window*> topLevels_;  // bottom to top, sorted by band
@@ -187,6 +192,10 @@ class WindowSystem {
   Window* implicitCapture_ = nullptr;
   bool buttonDown_ = false;
   bool altAlone_ = false;
+  // The window closed by the user closing the desktop window; once it is
+  // gone, the window active then is closed in turn, down to the last.
+  Window* closing_ = nullptr;
+  bool closingGone_ = false;
   InputGrab* grab_ = nullptr;
   CWnd* pendingAttach_ = nullptr;
   Window* navBar_ = nullptr;

@@ -1,10 +1,12 @@
 #include "platform/files/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/support/answer_within.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -52,6 +54,21 @@ TEST(CFile, CreateTruncatesUnlessNoTruncateAndPlainOpenNeedsAFile) {
   std::filesystem::create_directory(dir / "folder");
   EXPECT_FALSE(file.Open(dir.Wide("folder"), CFile::modeRead));
   EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(CFile, APipeInPlaceOfAFileIsRefusedAtOnce) {
+  qmtest::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pipe.gbd").c_str(), 0600), 0);
+  const UINT modes[] = {CFile::modeRead, CFile::modeReadWrite, CFile::modeWrite,
+                        CFile::modeCreate | CFile::modeWrite};
+  for (UINT mode : modes) {
+    EXPECT_EQ(qmtest::AnswerWithin([&] {
+                CFile file;
+                return file.Open(dir.Wide("pipe.gbd"), mode) != FALSE;
+              }),
+              "no")
+        << std::hex << mode;
+  }
 }
 
 TEST(CFile, LastComponentMatchesWithoutRegardToCase) {

@@ -1,6 +1,7 @@
 // The registry file: its exact text, and its safety against a crash, a
 // second running copy and a file that cannot be parsed.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/registry/reg_text.h"
 #include "tests/registry/registry_fixture.h"
+#include "tests/support/answer_within.h"
 
 namespace {
 
@@ -174,6 +176,43 @@ TEST_F(RegistryTest, BrokenFileIsKeptAside) {
     EXPECT_TRUE(qm::reg::ParseRegFile(FileText()).has_value());
     DWORD value = 0;
     EXPECT_TRUE(QueryDword(created.Get(), u"V", value) && value == 5);
+  }
+}
+
+// Something other than a file where the registry file belongs (a folder, a
+// pipe) is an error to report at once; it is neither waited on nor replaced.
+TEST_F(RegistryTest, NotAFileIsReportedAndLeftAlone) {
+  enum class Kind { kFolder, kPipe };
+  for (Kind kind : {Kind::kFolder, Kind::kPipe}) {
+    SCOPED_TRACE(kind == Kind::kFolder ? "folder" : "pipe");
+    std::filesystem::remove_all(path_);
+    if (kind == Kind::kFolder) {
+      std::filesystem::create_directory(path_);
+    } else {
+      ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    }
+    EXPECT_EQ(qmtest::AnswerWithin([] {
+                HKEY key = nullptr;
+                return RegOpenKeyEx(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key) ==
+                       ERROR_FILE_NOT_FOUND;
+              }),
+              "no");
+    EXPECT_EQ(qmtest::AnswerWithin([] {
+                HKEY key = nullptr;
+                const LONG created = RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Fresh", 0,
+                                                    nullptr, REG_OPTION_NON_VOLATILE,
+                                                    KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                if (created != ERROR_SUCCESS) return false;
+                const DWORD value = 5;
+                const LONG set = RegSetValueEx(key, u"V", 0, REG_DWORD,
+                                               reinterpret_cast<const BYTE*>(&value), 4);
+                RegCloseKey(key);
+                return set == ERROR_SUCCESS;
+              }),
+              "no");
+    EXPECT_EQ(std::filesystem::is_directory(path_), kind == Kind::kFolder);
+    EXPECT_EQ(std::filesystem::is_fifo(path_), kind == Kind::kPipe);
+    EXPECT_TRUE(FilesStartingWith("registry.reg.broken-").empty());
   }
 }
 

@@ -160,6 +160,17 @@ TEST(UiDialog, CloseBecomesCancelAndNavigationOkSendsIdok) {
   }
 }
 
+// Closing the desktop window means closing the program: a dialog open on
+// top of the main one is cancelled, then the main one closes as well.
+TEST(UiDialog, WindowCloseCancelsTheNestedDialogAndThenTheMainOne) {
+  qm::TestDriver driver;
+  COuterDlg dlg;
+  driver.Command(kCmdOpenInner).Close().Then([] { ADD_FAILURE() << "still open"; });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.innerResults, (std::vector<INT_PTR>{IDCANCEL}));
+  EXPECT_EQ(driver.PendingSteps(), 1u);  // the check after closing never ran
+}
+
 TEST(UiDialog, NoOkInTheNavigationBarWhenTheDialogAsksForNone) {
   qm::TestDriver driver;
   COuterDlg dlg;

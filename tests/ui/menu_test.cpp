@@ -149,4 +149,15 @@ TEST(MenuBar, AltOpensTheMenuOnlyWhenPressedAlone) {
   dlg.DoModal();
 }
 
+TEST(MenuBar, AltLetGoInAnotherProgramLeavesTheMenuClosed) {
+  qm::TestDriver driver;
+  CRecordingDemo dlg;
+  // Alt+Tab: the keyboard leaves while Alt is held; its release comes after.
+  driver.KeyDown(VK_MENU)
+      .FocusLost()
+      .KeyUp(VK_MENU)
+      .Then([&] { EXPECT_FALSE(MenuTracker::Get().IsOpen()); });
+  dlg.DoModal();
+}
+
 }  // namespace

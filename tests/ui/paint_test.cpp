@@ -134,4 +134,59 @@ TEST_F(PaintTest, HiddenAndDestroyedWindowsUncoverWhatLiesBelow) {
   EXPECT_EQ(ScreenPixel(120, 40), qm::PixelFromColor(kParentFill));
 }
 
+// A top-level window's text is its caption in the navigation bar, not in
+// its client area: changing it repaints the bar alone. A child's text is
+// its own to show, so the child repaints.
+TEST_F(PaintTest, NewTextRepaintsOnlyWhereTheTextIsShown) {
+  struct Case {
+    CLoggingWnd* window;
+    std::vector<std::string> log;
+    bool captionChanges;
+  };
+  const Case cases[] = {{&parent, {}, true}, {&a, {"erase a", "paint a"}, false}};
+  const auto navBar = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 26; ++y) {
+      for (int x = 0; x < 240; ++x) pixels.push_back(ScreenPixel(x, y));
+    }
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    const auto before = navBar();
+    g_log.clear();
+    c.window->SetWindowText(u"A new caption, longer");
+    driver.RunUntilIdle();
+    EXPECT_EQ(g_log, c.log);
+    EXPECT_EQ(navBar() != before, c.captionChanges);
+  }
+}
+
+// Damage recorded while a window paints (after BeginPaint) is new damage:
+// it is painted in a following pass, not lost, and the loop does not sleep
+// on it.
+class CSelfInvalidatingWnd : public CWnd {
+ public:
+  std::vector<CRect> paints;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    paints.emplace_back(dc.m_ps.rcPaint);
+    if (paints.size() == 1) InvalidateRect(CRect(5, 5, 15, 15), FALSE);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfInvalidatingWnd, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(PaintDamage, DamageFromInsideAPaintIsPaintedNext) {
+  qm::TestDriver driver;
+  CSelfInvalidatingWnd w;
+  ASSERT_TRUE(w.Create(nullptr, u"Self", WS_POPUP | WS_VISIBLE, RECT{0, 26, 240, 294}, nullptr, 0));
+  driver.RunUntilIdle();
+  EXPECT_EQ(w.paints, (std::vector<CRect>{CRect(0, 0, 240, 268), CRect(5, 5, 15, 15)}));
+}
+
 }  // namespace
