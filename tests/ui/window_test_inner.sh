@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs inside xvfb-run; see window_test.sh.
+# Runs on the X display that window_test.sh starts.
 set -eu
 demo=$1
 probe=$2
