@@ -89,6 +89,16 @@ LONG ReadCurrent(std::shared_ptr<const Hive>& hive) {
   return qm::reg::ReadHive(qm::RegistryFilePath(), hive);
 }
 
+// The current state of the key behind an open handle, for the calls that
+// only read: the handle checked, the file read, the key still there.
+LONG ReadOpenKey(HKEY hKey, std::shared_ptr<const Hive>& hive, const Key*& key) {
+  OpenKey open;
+  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
+  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
+  key = KeyOf(*hive, open);
+  return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
 // Copies a value's data out as the device does: size only, or all of it, or
 // ERROR_MORE_DATA with the size needed and nothing copied.
 LONG CopyData(const qm::reg::Value& value, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
@@ -199,12 +209,9 @@ LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
 
 LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> hive;
-  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
-  const Key* key = KeyOf(*hive, open);
-  if (key == nullptr) return ERROR_KEY_DELETED;
+  const Key* key = nullptr;
+  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
   const qm::reg::Value* value = key->FindValue(NameOf(lpValueName));
   if (value == nullptr) return ERROR_FILE_NOT_FOUND;
   return CopyData(*value, lpType, lpData, lpcbData);
@@ -271,12 +278,9 @@ LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
 
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD,
                   LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> hive;
-  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
-  const Key* key = KeyOf(*hive, open);
-  if (key == nullptr) return ERROR_KEY_DELETED;
+  const Key* key = nullptr;
+  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
   if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   const LONG rc = CopyName(key->subkeys[dwIndex].name, lpName, lpcchName);
   if (rc == ERROR_SUCCESS && lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) {
@@ -288,12 +292,9 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LP
 
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> hive;
-  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
-  const Key* key = KeyOf(*hive, open);
-  if (key == nullptr) return ERROR_KEY_DELETED;
+  const Key* key = nullptr;
+  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
   if (dwIndex >= key->values.size()) return ERROR_NO_MORE_ITEMS;
   const qm::reg::Value& value = key->values[dwIndex];
   if (lpValueName == nullptr || lpcchValueName == nullptr) return ERROR_INVALID_PARAMETER;
