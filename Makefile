@@ -34,6 +34,7 @@ today: build
 # included), then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 test: build
+	@scripts/ensure-packages scripts/packages-test.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 

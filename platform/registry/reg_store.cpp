@@ -6,13 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <set>
 
+#include "platform/files/replace_file.h"
 #include "platform/registry/reg_text.h"
 
 namespace qm::reg {
 namespace {
+
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
 
 // What identifies one version of the file: a rewrite gives a new inode and
 // new times.
@@ -36,7 +43,14 @@ FileStamp StampOf(const struct stat& st) {
                    st.st_ctim.tv_nsec};
 }
 
-// stat of path; false when it exists but cannot be looked at.
+thread_local FileFailure t_lastFailure;
+
+void NoteFailure(const std::string& file, std::string reason) {
+  t_lastFailure = FileFailure{file, std::move(reason)};
+}
+
+// stat of path; false (the failure noted) when it exists but cannot be
+// looked at.
 bool StatPath(const std::string& path, FileStamp& stamp) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
@@ -44,16 +58,23 @@ bool StatPath(const std::string& path, FileStamp& stamp) {
     return true;
   }
   stamp = FileStamp{};
-  return errno == ENOENT || errno == ENOTDIR;
+  if (errno == ENOENT || errno == ENOTDIR) return true;
+  NoteFailure(path, std::strerror(errno));
+  return false;
 }
 
+// The file as last read: its version, its contents, and whether it was
+// understood (a file that was not reads as empty).
 struct Cache {
   std::string path;
   FileStamp stamp;
   std::shared_ptr<const Hive> hive;
+  bool understood = true;
+  std::string why;  // what was not understood
 };
 std::mutex g_mutex;
 Cache g_cache;
+std::set<std::string> g_toldNotUnderstood;  // files already reported on stderr
 
 class Fd {
  public:
@@ -70,76 +91,135 @@ class Fd {
   int fd_;
 };
 
-enum class Load { Ok, Unreadable, Broken };
+enum class Load { Ok, Unreadable, NotUnderstood };
 
-Load LoadFile(const std::string& path, FileStamp& stamp, std::shared_ptr<const Hive>& hive) {
+// Reads and parses the file. Unreadable notes the failure; NotUnderstood
+// says what in `why`.
+Load LoadFile(const std::string& path, Cache& loaded, std::string& why) {
+  loaded.path = path;
   // Not blocking, so a pipe in the file's place is refused instead of waited on.
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.ok()) {
-    if (errno != ENOENT) return Load::Unreadable;
-    stamp = FileStamp{};
-    hive = std::make_shared<const Hive>();
+    if (errno != ENOENT) {
+      NoteFailure(path, std::strerror(errno));
+      return Load::Unreadable;
+    }
+    loaded.stamp = FileStamp{};
+    loaded.hive = std::make_shared<const Hive>();
     return Load::Ok;
   }
   struct stat st;
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Load::Unreadable;
+  if (fstat(fd.get(), &st) != 0) {
+    NoteFailure(path, std::strerror(errno));
+    return Load::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    NoteFailure(path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return Load::Unreadable;
+  }
+  loaded.stamp = StampOf(st);
+  loaded.hive = std::make_shared<const Hive>();
+  const std::string tooLarge = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    why = tooLarge;
+    return Load::NotUnderstood;
+  }
   std::string text;
-  char buffer[16384];
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
   while (true) {
     const ssize_t n = read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Load::Unreadable;
+    if (n < 0) {
+      NoteFailure(path, std::strerror(errno));
+      return Load::Unreadable;
+    }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxFileBytes) {  // it grew while being read
+      why = tooLarge;
+      return Load::NotUnderstood;
+    }
   }
-  auto parsed = ParseRegFile(text);
-  if (!parsed) return Load::Broken;
-  stamp = StampOf(st);
-  hive = std::make_shared<const Hive>(std::move(*parsed));
+  auto parsed = ParseRegFile(text, &why);
+  if (!parsed) return Load::NotUnderstood;
+  loaded.hive = std::make_shared<const Hive>(std::move(*parsed));
   return Load::Ok;
+}
+
+// The file at path as it is now: from the cache when unchanged.
+Load Current(const std::string& path, Cache& current) {
+  FileStamp stamp;
+  if (!StatPath(path, stamp)) return Load::Unreadable;
+  if (g_cache.hive && g_cache.path == path && g_cache.stamp == stamp) {
+    current = g_cache;
+    return current.understood ? Load::Ok : Load::NotUnderstood;
+  }
+  Cache loaded;
+  std::string why;
+  const Load result = LoadFile(path, loaded, why);
+  if (result == Load::Unreadable) return result;
+  loaded.understood = result == Load::Ok;
+  loaded.why = why;
+  g_cache = loaded;
+  current = std::move(loaded);
+  return result;
 }
 
 // An exclusive flock on "<file>.lock", held for the object's life.
 class FileLock {
  public:
   explicit FileLock(const std::string& path)
-      : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (!fd_.ok()) return;
+      : fd_(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode)) {
+    if (!fd_.ok()) {
+      error_ = errno;
+      return;
+    }
     int rc;
     do {
       rc = flock(fd_.get(), LOCK_EX);
     } while (rc != 0 && errno == EINTR);
-    locked_ = rc == 0;
+    error_ = rc == 0 ? 0 : errno;
   }
-  bool locked() const { return locked_; }
+  // 0 when held, else why not.
+  int error() const { return error_; }
 
  private:
   Fd fd_;
-  bool locked_ = false;
+  int error_ = 0;
 };
 
-LONG WriteError() {
-  return errno == EACCES || errno == EPERM || errno == EROFS ? ERROR_ACCESS_DENIED
-                                                             : ERROR_CANTWRITE;
+LONG ErrorFor(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ERROR_DISK_FULL;
+    default: return ERROR_CANTWRITE;
+  }
 }
 
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Notes why the file could not be written and gives the registry's result.
+LONG WriteFailure(const std::string& path, int error) {
+  NoteFailure(path, std::strerror(error));
+  return ErrorFor(error);
 }
 
-bool EnsureDirectory(const std::string& dir) {
+// Makes the folder and its missing parents; 0 or the errno.
+int EnsureDirectory(const std::string& dir) {
   struct stat st;
-  if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const std::string parent = ParentOf(dir);
-  if (parent != dir && !EnsureDirectory(parent)) return false;
-  return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+  if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const std::string parent = FolderOf(dir);
+  if (parent != dir) {
+    if (const int error = EnsureDirectory(parent); error != 0) return error;
+  }
+  return mkdir(dir.c_str(), kFolderMode) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-// Moves an unparsable file out of the way under a dated name.
-bool SetAside(const std::string& path) {
+// A name beside path, not yet taken, for a file that is kept aside.
+std::string AsideName(const std::string& path) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -149,101 +229,87 @@ bool SetAside(const std::string& path) {
   for (int n = 2; access(target.c_str(), F_OK) == 0; ++n) {
     target = path + ".broken-" + stamp + "-" + std::to_string(n);
   }
-  return rename(path.c_str(), target.c_str()) == 0;
+  return target;
 }
 
-LONG WriteAtomically(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    Fd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!fd.ok()) return WriteError();
-    size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(fd.get(), text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const LONG error = WriteError();
-        unlink(temp.c_str());
-        return error;
-      }
-      done += static_cast<size_t>(n);
-    }
-    if (fsync(fd.get()) != 0) {
-      const LONG error = WriteError();
-      unlink(temp.c_str());
-      return error;
-    }
+// Writes text in place of a file that was not understood, keeping that file
+// under another name: linked there first, so that it stays where it was
+// when the new file cannot be written.
+LONG ReplaceKeepingAside(const std::string& path, const std::string& text, const std::string& why) {
+  const std::string aside = AsideName(path);
+  const bool linked = link(path.c_str(), aside.c_str()) == 0;
+  if (!linked && rename(path.c_str(), aside.c_str()) != 0) return WriteFailure(path, errno);
+  if (const int error = ReplaceFile(path, text, kFileMode); error != 0) {
+    if (linked) unlink(aside.c_str());
+    return WriteFailure(path, error);
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const LONG error = WriteError();
-    unlink(temp.c_str());
-    return error;
-  }
-  // The rename itself is durable only once the folder is synced.
-  Fd dir(open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.ok()) fsync(dir.get());
+  std::fprintf(stderr, "quillmere: the registry file %s was not understood (%s); it is kept as %s\n",
+               path.c_str(), why.c_str(), aside.c_str());
   return ERROR_SUCCESS;
 }
 
 }  // namespace
 
+FileFailure LastFileFailure() { return t_lastFailure; }
+
 LONG ReadHive(const std::string& path, std::shared_ptr<const Hive>& hive) {
   std::lock_guard guard(g_mutex);
-  FileStamp stamp;
-  if (!StatPath(path, stamp)) return ERROR_CANTREAD;
-  if (g_cache.hive && g_cache.path == path && g_cache.stamp == stamp) {
-    hive = g_cache.hive;
-    return ERROR_SUCCESS;
+  const std::string target = FollowLinks(path);
+  Cache current;
+  switch (Current(target, current)) {
+    case Load::Unreadable: return ERROR_CANTREAD;
+    case Load::NotUnderstood:
+      if (g_toldNotUnderstood.insert(target).second) {
+        std::fprintf(stderr,
+                     "quillmere: the registry file %s was not understood (%s); the defaults are "
+                     "used\n",
+                     target.c_str(), current.why.c_str());
+      }
+      break;
+    case Load::Ok: break;
   }
-  Load result = LoadFile(path, stamp, hive);
-  if (result == Load::Broken) {
-    // Look again under the lock: a broken file is set aside only once, and
-    // only when it is still broken.
-    FileLock lock(path);
-    result = LoadFile(path, stamp, hive);
-    if (result == Load::Broken) {
-      hive = std::make_shared<const Hive>();
-      if (!lock.locked() || !SetAside(path)) return ERROR_SUCCESS;  // stays empty, uncached
-      stamp = FileStamp{};
-      result = Load::Ok;
-    }
-  }
-  if (result == Load::Unreadable) return ERROR_CANTREAD;
-  g_cache = Cache{path, stamp, hive};
+  hive = current.hive;
   return ERROR_SUCCESS;
 }
 
 LONG ModifyHive(const std::string& path, const HiveChange& change) {
   std::lock_guard guard(g_mutex);
-  if (!EnsureDirectory(ParentOf(path))) return WriteError();
-  FileLock lock(path);
-  if (!lock.locked()) return WriteError();
-
-  FileStamp stamp;
-  if (!StatPath(path, stamp)) return ERROR_CANTREAD;
-  std::shared_ptr<const Hive> current;
-  if (g_cache.hive && g_cache.path == path && g_cache.stamp == stamp) {
-    current = g_cache.hive;
-  } else {
-    switch (LoadFile(path, stamp, current)) {
-      case Load::Ok: break;
-      case Load::Unreadable: return ERROR_CANTREAD;
-      case Load::Broken:
-        if (!SetAside(path)) return WriteError();
-        current = std::make_shared<const Hive>();
-        break;
-    }
+  const std::string target = FollowLinks(path);
+  if (const int error = EnsureDirectory(FolderOf(target)); error != 0) {
+    return WriteFailure(target, error);
   }
+  FileLock lock(target);
+  if (lock.error() != 0) return WriteFailure(target, lock.error());
 
-  Hive working = *current;
+  Cache current;
+  const Load loaded = Current(target, current);
+  if (loaded == Load::Unreadable) return ERROR_CANTREAD;
+
+  Hive working = *current.hive;
   bool changed = false;
   const LONG result = change(working, changed);
   if (result != ERROR_SUCCESS || !changed) return result;
 
-  const LONG written = WriteAtomically(path, FormatRegFile(working));
-  if (written != ERROR_SUCCESS) return written;
-  if (!StatPath(path, stamp)) stamp = FileStamp{};  // never matches: read anew next time
-  g_cache = Cache{path, stamp, std::make_shared<const Hive>(std::move(working))};
+  const std::string text = FormatRegFile(working);
+  if (text.size() > kMaxFileBytes) {
+    NoteFailure(target, "the registry would be larger than " +
+                            std::to_string(kMaxFileBytes >> 20) + " MB");
+    return ERROR_CANTWRITE;
+  }
+  if (loaded == Load::NotUnderstood) {
+    if (const LONG rc = ReplaceKeepingAside(target, text, current.why); rc != ERROR_SUCCESS) {
+      return rc;
+    }
+  } else if (const int error = ReplaceFile(target, text, kFileMode); error != 0) {
+    return WriteFailure(target, error);
+  }
+  // When the new file cannot be looked at, it is read anew next time.
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) {
+    g_cache = Cache{target, StampOf(st), std::make_shared<const Hive>(std::move(working)), true, {}};
+  } else {
+    g_cache = Cache{};
+  }
   return ERROR_SUCCESS;
 }
 

@@ -1,12 +1,19 @@
 // The registry file on disk.
 //
 // Reads use a parse cached per file and revalidated by its inode, size and
-// times. Every change runs under an advisory lock (flock on "<file>.lock"),
-// reads the file anew, and replaces it by a synced temporary file renamed
-// over it, so that a crash never leaves a torn file and two running copies
-// never lose each other's changes. A file that cannot be parsed is renamed to
-// "<file>.broken-YYYYMMDD-HHMMSS" and the registry starts empty; it is never
-// overwritten.
+// times. A change runs under an advisory lock (flock on "<file>.lock"),
+// reads the file anew, applies itself and replaces the file by a synced
+// temporary file renamed over it, so that a crash never leaves a torn file
+// and two running copies never lose each other's changes.
+//
+// A symbolic link at the file's path is followed: the link's target is read
+// and replaced, and the link stays.
+//
+// A file that cannot be understood (not the registry editor's syntax, or
+// larger than kMaxFileBytes) reads as empty, and the program says so once on
+// stderr; reading never moves it. Only a change that is to be written keeps
+// it aside, as "<file>.broken-YYYYMMDD-HHMMSS", says where, and then writes
+// a new file: it is never overwritten.
 #pragma once
 
 #include <functional>
@@ -17,15 +24,30 @@
 
 namespace qm::reg {
 
-// The contents of the file at path: empty when it does not exist.
-// ERROR_SUCCESS, or ERROR_CANTREAD when the file is there but unreadable.
+// A larger file is not read, and a change that would make the file larger
+// is refused.
+inline constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+// The contents of the file at path: empty when it does not exist or cannot
+// be understood. ERROR_SUCCESS, or ERROR_CANTREAD when the file is there but
+// cannot be read (a folder in its place, no permission).
 LONG ReadHive(const std::string& path, std::shared_ptr<const Hive>& hive);
 
 // Applies change to the current contents under the lock. change returns a
 // result and sets changed when it modified the hive; the file is written only
 // for ERROR_SUCCESS with changed set. Returns change's result, or the error
-// that kept the file from being read or written (nothing is written then).
+// that kept the file from being read or written (nothing is written then):
+// ERROR_CANTREAD, ERROR_ACCESS_DENIED, ERROR_DISK_FULL or ERROR_CANTWRITE.
 using HiveChange = std::function<LONG(Hive& hive, bool& changed)>;
 LONG ModifyHive(const std::string& path, const HiveChange& change);
+
+// What the file layer last failed at on this thread: the file and the
+// system's reason. Set by every failed read or write; left as it was by
+// calls that succeed.
+struct FileFailure {
+  std::string file;
+  std::string reason;
+};
+FileFailure LastFileFailure();
 
 }  // namespace qm::reg

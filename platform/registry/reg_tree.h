@@ -59,6 +59,9 @@ using KeyPath = std::vector<std::u16string>;
 // would break the file's lines.
 inline constexpr size_t kMaxKeyNameLength = 255;
 inline constexpr size_t kMaxValueNameLength = 16383;
+// Keys nest at most this deep below a root, as on the device. The limit also
+// bounds every walk over the tree.
+inline constexpr size_t kMaxKeyDepth = 512;
 bool IsValidKeyName(std::u16string_view name);
 bool IsValidValueName(std::u16string_view name);
 

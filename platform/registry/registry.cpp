@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/registry/reg_store.h"
@@ -23,32 +25,54 @@ constexpr std::uintptr_t kFirstRootHandle = 0x80000000u;
 constexpr std::uintptr_t kFirstKeyHandle = 0x10000;
 constexpr std::uintptr_t kHandleStep = 0x10;
 
-// What a handle names: a root and the path below it. Handles are numbers that
-// are never reused, so a handle closed twice is recognised, not dereferenced.
-struct OpenKey {
-  Root root;
-  KeyPath path;
+// A change made through a handle, kept with it until it is closed or flushed.
+struct Change {
+  enum Kind { kSetValue, kDeleteValue, kDeleteSubkey, kDeleteKey } kind;
+  std::u16string name;  // the value's name
+  KeyPath subkey;       // kDeleteSubkey: the path below the handle's key
+  DWORD type = 0;
+  std::vector<BYTE> data;
 };
 
-std::mutex g_handleMutex;
+// What a handle names (a root and the path below it) and the changes made
+// through it. Handles are numbers that are never reused, so a handle closed
+// twice is recognised, not dereferenced.
+struct OpenKey {
+  Root root = Root::CurrentUser;
+  KeyPath path{};
+  // The key came into being through this handle: its first flush makes it
+  // in the file, with the keys above it.
+  bool create = false;
+  std::vector<Change> changes{};
+  // Once there are changes: the key as this handle sees it (the file's key
+  // at the first change, with the changes made since).
+  std::optional<Key> view{};
+  bool deleted = false;  // deleted through this handle
+};
+
+// Guards the handles and their changes; each registry call holds it.
+std::mutex g_mutex;
 std::unordered_map<std::uintptr_t, OpenKey> g_handles;
 std::uintptr_t g_nextHandle = kFirstKeyHandle;
 
-bool ResolveHandle(HKEY hKey, OpenKey& key) {
+bool IsRootHandle(HKEY hKey) {
   const auto value = reinterpret_cast<std::uintptr_t>(hKey);
-  if (value >= kFirstRootHandle && value < kFirstRootHandle + qm::reg::kRootCount) {
-    key = OpenKey{static_cast<Root>(value - kFirstRootHandle), {}};
-    return true;
+  return value >= kFirstRootHandle && value < kFirstRootHandle + qm::reg::kRootCount;
+}
+
+// The key a handle names: an entry of the table, or `root` filled in for a
+// predefined root. Null for a handle that is not open.
+OpenKey* Resolve(HKEY hKey, OpenKey& root) {
+  const auto value = reinterpret_cast<std::uintptr_t>(hKey);
+  if (IsRootHandle(hKey)) {
+    root = OpenKey{.root = static_cast<Root>(value - kFirstRootHandle)};
+    return &root;
   }
-  std::lock_guard guard(g_handleMutex);
   auto it = g_handles.find(value);
-  if (it == g_handles.end()) return false;
-  key = it->second;
-  return true;
+  return it == g_handles.end() ? nullptr : &it->second;
 }
 
 HKEY NewHandle(OpenKey key) {
-  std::lock_guard guard(g_handleMutex);
   const std::uintptr_t value = g_nextHandle;
   g_nextHandle += kHandleStep;
   if (g_nextHandle >= kFirstRootHandle && g_nextHandle < kFirstRootHandle + kHandleStep) {
@@ -70,33 +94,119 @@ bool SplitSubkey(LPCWSTR subkey, KeyPath& path) {
   while (true) {
     const size_t cut = rest.find(u'\\');
     const std::u16string_view name = rest.substr(0, cut);
-    if (!qm::reg::IsValidKeyName(name)) return false;
+    if (!qm::reg::IsValidKeyName(name) || path.size() == qm::reg::kMaxKeyDepth) return false;
     path.emplace_back(name);
     if (cut == std::u16string_view::npos) return true;
     rest.remove_prefix(cut + 1);
   }
 }
 
-// The key a handle names, or null when it has been deleted since.
-Key* KeyOf(Hive& hive, const OpenKey& open) {
-  return qm::reg::FindKey(hive.root(open.root), open.path);
-}
-const Key* KeyOf(const Hive& hive, const OpenKey& open) {
-  return qm::reg::FindKey(hive.root(open.root), open.path);
-}
-
 LONG ReadCurrent(std::shared_ptr<const Hive>& hive) {
   return qm::reg::ReadHive(qm::RegistryFilePath(), hive);
 }
 
-// The current state of the key behind an open handle, for the calls that
-// only read: the handle checked, the file read, the key still there.
-LONG ReadOpenKey(HKEY hKey, std::shared_ptr<const Hive>& hive, const Key*& key) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
-  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
-  key = KeyOf(*hive, open);
+// The key as the handle sees it: its own view once it has changes, else the
+// file's (held by `file`). A key that this handle is to create reads as
+// empty until it is in the file.
+LONG SeenKey(const OpenKey& open, std::shared_ptr<const Hive>& file, const Key*& key) {
+  static const Key kEmpty;
+  if (open.deleted) return ERROR_KEY_DELETED;
+  if (open.view) {
+    key = &*open.view;
+    return ERROR_SUCCESS;
+  }
+  if (const LONG rc = ReadCurrent(file); rc != ERROR_SUCCESS) return rc;
+  key = qm::reg::FindKey(file->root(open.root), open.path);
+  if (key == nullptr && open.create) key = &kEmpty;
   return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+// Applies a change to a key (kDeleteKey is the caller's); `changed` says
+// whether it made a difference.
+LONG Apply(Key& key, const Change& change, bool& changed) {
+  changed = false;
+  switch (change.kind) {
+    case Change::kSetValue: {
+      const qm::reg::Value* old = key.FindValue(change.name);
+      changed = old == nullptr || old->type != change.type || old->data != change.data;
+      if (changed) key.SetValue(change.name, change.type, change.data);
+      return ERROR_SUCCESS;
+    }
+    case Change::kDeleteValue: changed = key.RemoveValue(change.name); break;
+    case Change::kDeleteSubkey: {
+      KeyPath above = change.subkey;
+      above.pop_back();
+      Key* parent = qm::reg::FindKey(key, above);
+      changed = parent != nullptr && parent->RemoveSubkey(change.subkey.back());
+      break;
+    }
+    case Change::kDeleteKey: break;
+  }
+  return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+// Makes a change through a handle. Through a predefined root it goes to the
+// file at once (a root is never closed); otherwise it is kept with the handle
+// and seen through it at once.
+LONG Edit(OpenKey& open, Change change) {
+  bool changed = false;
+  if (open.path.empty()) {
+    return qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& did) {
+      return Apply(hive.root(open.root), change, did);
+    });
+  }
+  if (!open.view) {
+    std::shared_ptr<const Hive> file;
+    const Key* key = nullptr;
+    if (const LONG rc = SeenKey(open, file, key); rc != ERROR_SUCCESS) return rc;
+    open.view = *key;
+  } else if (open.deleted) {
+    return ERROR_KEY_DELETED;
+  }
+  if (change.kind == Change::kDeleteKey) {
+    open.deleted = true;
+  } else if (const LONG rc = Apply(*open.view, change, changed); rc != ERROR_SUCCESS) {
+    if (open.changes.empty()) open.view.reset();
+    return rc;
+  }
+  open.changes.push_back(std::move(change));
+  return ERROR_SUCCESS;
+}
+
+// Writes a handle's changes to the file in one rewrite. On success the
+// handle reads the file again; on failure its changes stay with it.
+LONG Flush(OpenKey& open) {
+  if (open.changes.empty() && !open.create) return ERROR_SUCCESS;
+  const bool deletesItself =
+      !open.changes.empty() && open.changes.back().kind == Change::kDeleteKey;
+  const LONG rc = qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
+    Key& root = hive.root(open.root);
+    Key* key = qm::reg::FindKey(root, open.path);
+    if (key == nullptr) {
+      if (!open.create) return ERROR_KEY_DELETED;
+      if (deletesItself) return ERROR_SUCCESS;  // made and deleted: nothing to write
+      key = &root;
+      for (const std::u16string& name : open.path) key = &key->AddSubkey(name);
+      changed = true;
+    }
+    for (const Change& change : open.changes) {
+      bool did = false;
+      if (change.kind == Change::kDeleteKey) {
+        const KeyPath above(open.path.begin(), open.path.end() - 1);
+        Key* parent = qm::reg::FindKey(root, above);
+        did = parent != nullptr && parent->RemoveSubkey(open.path.back());
+      } else {
+        Apply(*key, change, did);  // what is already so is no error here
+      }
+      changed = changed || did;
+    }
+    return ERROR_SUCCESS;
+  });
+  if (rc != ERROR_SUCCESS) return rc;
+  open.changes.clear();
+  open.view.reset();
+  open.create = false;
+  return ERROR_SUCCESS;
 }
 
 // Copies a value's data out as the device does: size only, or all of it, or
@@ -152,25 +262,33 @@ std::string RegistryFilePath() {
   return config + "/quillmere/registry.reg";
 }
 
+RegistryFailure LastRegistryFailure() {
+  const qm::reg::FileFailure failure = qm::reg::LastFileFailure();
+  return RegistryFailure{failure.file, failure.reason};
+}
+
 }  // namespace qm
 
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
   if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  OpenKey base;
-  if (!ResolveHandle(hKey, base)) return ERROR_INVALID_HANDLE;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  const OpenKey* base = Resolve(hKey, rootKey);
+  if (base == nullptr) return ERROR_INVALID_HANDLE;
   KeyPath sub;
   if (!SplitSubkey(lpSubKey, sub)) return ERROR_INVALID_PARAMETER;
-  std::shared_ptr<const Hive> hive;
-  if (const LONG rc = ReadCurrent(hive); rc != ERROR_SUCCESS) return rc;
-  const Key* key = KeyOf(*hive, base);
-  if (key == nullptr) return ERROR_KEY_DELETED;
+  std::shared_ptr<const Hive> file;
+  const Key* key = nullptr;
+  if (const LONG rc = SeenKey(*base, file, key); rc != ERROR_SUCCESS) return rc;
+  // The key itself opened again is still to be made when its base is.
+  OpenKey opened{.root = base->root, .path = base->path, .create = base->create && sub.empty()};
   for (const std::u16string& name : sub) {
     key = key->FindSubkey(name);
     if (key == nullptr) return ERROR_FILE_NOT_FOUND;
-    base.path.push_back(key->name);  // the stored spelling
+    opened.path.push_back(key->name);  // the stored spelling
   }
-  *phkResult = NewHandle(std::move(base));
+  *phkResult = NewHandle(std::move(opened));
   return ERROR_SUCCESS;
 }
 
@@ -178,30 +296,27 @@ LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
                     LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
   if (phkResult == nullptr) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  OpenKey base;
-  if (!ResolveHandle(hKey, base)) return ERROR_INVALID_HANDLE;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  const OpenKey* base = Resolve(hKey, rootKey);
+  if (base == nullptr) return ERROR_INVALID_HANDLE;
   KeyPath sub;
-  if (!SplitSubkey(lpSubKey, sub)) return ERROR_INVALID_PARAMETER;
-  bool created = false;
-  OpenKey opened = base;
-  const LONG rc = qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
-    Key* key = KeyOf(hive, base);
-    if (key == nullptr) return ERROR_KEY_DELETED;
-    for (const std::u16string& name : sub) {
-      if (Key* existing = key->FindSubkey(name)) {
-        key = existing;
-      } else {
-        key = &key->AddSubkey(name);
-        created = true;
-      }
-      opened.path.push_back(key->name);
-    }
-    changed = created;
-    return ERROR_SUCCESS;
-  });
-  if (rc != ERROR_SUCCESS) return rc;
+  if (!SplitSubkey(lpSubKey, sub) || base->path.size() + sub.size() > qm::reg::kMaxKeyDepth) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  std::shared_ptr<const Hive> file;
+  const Key* key = nullptr;
+  if (const LONG rc = SeenKey(*base, file, key); rc != ERROR_SUCCESS) return rc;
+  // The key is made when this handle is first flushed or closed, with
+  // whatever is set through it: a reader never finds it half made.
+  OpenKey opened{.root = base->root, .path = base->path, .create = base->create};
+  for (const std::u16string& name : sub) {
+    key = key != nullptr ? key->FindSubkey(name) : nullptr;
+    if (key == nullptr) opened.create = true;
+    opened.path.push_back(key != nullptr ? key->name : name);  // a stored spelling is kept
+  }
   if (lpdwDisposition != nullptr) {
-    *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *lpdwDisposition = opened.create ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   }
   *phkResult = NewHandle(std::move(opened));
   return ERROR_SUCCESS;
@@ -209,9 +324,13 @@ LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
 
 LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData) {
-  std::shared_ptr<const Hive> hive;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  const OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
-  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = SeenKey(*open, file, key); rc != ERROR_SUCCESS) return rc;
   const qm::reg::Value* value = key->FindValue(NameOf(lpValueName));
   if (value == nullptr) return ERROR_FILE_NOT_FOUND;
   return CopyData(*value, lpType, lpData, lpcbData);
@@ -219,68 +338,68 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LP
 
 LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
                    DWORD cbData) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
   const std::u16string_view name = NameOf(lpValueName);
   if (!qm::reg::IsValidValueName(name)) return ERROR_INVALID_PARAMETER;
   if (lpData == nullptr && cbData > 0) return ERROR_INVALID_PARAMETER;
-  std::vector<BYTE> data;
-  if (cbData > 0) data.assign(lpData, lpData + cbData);
-  return qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
-    Key* key = KeyOf(hive, open);
-    if (key == nullptr) return ERROR_KEY_DELETED;
-    const qm::reg::Value* old = key->FindValue(name);
-    changed = old == nullptr || old->type != dwType || old->data != data;
-    if (changed) key->SetValue(name, dwType, std::move(data));
-    return ERROR_SUCCESS;
-  });
+  Change change{Change::kSetValue, std::u16string(name), {}, dwType, {}};
+  if (cbData > 0) change.data.assign(lpData, lpData + cbData);
+  return Edit(*open, std::move(change));
 }
 
 LONG RegCloseKey(HKEY hKey) {
-  const auto value = reinterpret_cast<std::uintptr_t>(hKey);
-  if (value >= kFirstRootHandle && value < kFirstRootHandle + qm::reg::kRootCount) {
-    return ERROR_SUCCESS;
-  }
-  std::lock_guard guard(g_handleMutex);
-  return g_handles.erase(value) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  if (IsRootHandle(hKey)) return ERROR_SUCCESS;
+  std::lock_guard guard(g_mutex);
+  auto it = g_handles.find(reinterpret_cast<std::uintptr_t>(hKey));
+  if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
+  OpenKey closing = std::move(it->second);
+  g_handles.erase(it);
+  return Flush(closing);
+}
+
+LONG RegFlushKey(HKEY hKey) {
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  return Flush(*open);
 }
 
 LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey) {
   if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
   KeyPath sub;
   if (!SplitSubkey(lpSubKey, sub)) return ERROR_INVALID_PARAMETER;
-  KeyPath target = open.path;
-  target.insert(target.end(), sub.begin(), sub.end());
-  if (target.empty()) return ERROR_ACCESS_DENIED;  // a root cannot go
-  const std::u16string last = target.back();
-  target.pop_back();
-  return qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
-    if (KeyOf(hive, open) == nullptr) return ERROR_KEY_DELETED;
-    Key* parent = qm::reg::FindKey(hive.root(open.root), target);
-    changed = parent != nullptr && parent->RemoveSubkey(last);
-    return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-  });
+  if (sub.empty()) {
+    if (open->path.empty()) return ERROR_ACCESS_DENIED;  // a root cannot go
+    return Edit(*open, Change{Change::kDeleteKey, {}, {}, 0, {}});
+  }
+  return Edit(*open, Change{Change::kDeleteSubkey, {}, std::move(sub), 0, {}});
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName) {
-  OpenKey open;
-  if (!ResolveHandle(hKey, open)) return ERROR_INVALID_HANDLE;
-  const std::u16string_view name = NameOf(lpValueName);
-  return qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
-    Key* key = KeyOf(hive, open);
-    if (key == nullptr) return ERROR_KEY_DELETED;
-    changed = key->RemoveValue(name);
-    return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
-  });
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  return Edit(*open, Change{Change::kDeleteValue, std::u16string(NameOf(lpValueName)), {}, 0, {}});
 }
 
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD,
                   LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME) {
-  std::shared_ptr<const Hive> hive;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  const OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
-  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = SeenKey(*open, file, key); rc != ERROR_SUCCESS) return rc;
   if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   const LONG rc = CopyName(key->subkeys[dwIndex].name, lpName, lpcchName);
   if (rc == ERROR_SUCCESS && lpClass != nullptr && lpcchClass != nullptr && *lpcchClass > 0) {
@@ -292,9 +411,13 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LP
 
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-  std::shared_ptr<const Hive> hive;
+  std::lock_guard guard(g_mutex);
+  OpenKey rootKey;
+  const OpenKey* open = Resolve(hKey, rootKey);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
-  if (const LONG rc = ReadOpenKey(hKey, hive, key); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = SeenKey(*open, file, key); rc != ERROR_SUCCESS) return rc;
   if (dwIndex >= key->values.size()) return ERROR_NO_MORE_ITEMS;
   const qm::reg::Value& value = key->values[dwIndex];
   if (lpValueName == nullptr || lpcchValueName == nullptr) return ERROR_INVALID_PARAMETER;

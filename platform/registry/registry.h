@@ -4,8 +4,18 @@
 // terminator in bytes of UTF-16, a buffer too small gives ERROR_MORE_DATA with
 // the size needed and no data, a missing key or value gives
 // ERROR_FILE_NOT_FOUND. The keys live in a text file in the registry editor's
-// export layout (see RegistryFilePath); every change is written there at once,
-// safely against a crash and against a second running copy.
+// export layout (see RegistryFilePath).
+//
+// Changes are written lazily, as a real registry flushes its hives: what is
+// set or deleted through an open key handle is kept with that handle, seen
+// through it at once, and written to the file in one atomic rewrite when the
+// handle is closed (RegCloseKey) or flushed (RegFlushKey). A key made by
+// RegCreateKeyEx is made in the file then too, with what was set in it. So a
+// program that sets several values and closes the key stores all of them or
+// none, whatever is killed when, and two running copies never mix their
+// values. Other handles, in this program or another, see the changes once
+// they are written. Changes through a predefined root (HKEY_CURRENT_USER and
+// the others, which are never closed) are written at once.
 #pragma once
 
 #include <string>
@@ -67,11 +77,19 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD
 // Stores cbData bytes as given: a REG_SZ should include its terminator.
 LONG RegSetValueEx(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
                    const BYTE* lpData, DWORD cbData);
-// Closes a key handle. A handle already closed gives ERROR_INVALID_HANDLE.
+// Writes the handle's changes to the file and closes it. The handle is closed
+// whatever the result; the result is the write's: ERROR_SUCCESS, or
+// ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_CANTWRITE (nothing of the
+// handle's changes is stored then), ERROR_CANTREAD (the file cannot be read),
+// ERROR_KEY_DELETED (the key was deleted meanwhile). A handle already closed
+// gives ERROR_INVALID_HANDLE.
 LONG RegCloseKey(HKEY hKey);
+// Writes the handle's changes to the file now, with the results of
+// RegCloseKey; on failure the changes stay with the handle for a later try.
+LONG RegFlushKey(HKEY hKey);
 // Deletes a subkey with everything below it, as the device does. An empty name
 // deletes the key hKey itself. Handles open on deleted keys then report
-// ERROR_KEY_DELETED.
+// ERROR_KEY_DELETED (the deleting handle at once, others once it is written).
 LONG RegDeleteKey(HKEY hKey, LPCWSTR lpSubKey);
 LONG RegDeleteValue(HKEY hKey, LPCWSTR lpValueName);
 // Names the subkey at dwIndex; subkeys come in ascending order of their names,
@@ -91,8 +109,19 @@ namespace qm {
 
 // Where the registry file lives: $QUILLMERE_REGISTRY when set, else
 // $XDG_CONFIG_HOME/quillmere/registry.reg, else ~/.config/quillmere/registry.reg.
-// Asked anew at every registry call.
+// Asked anew at every registry call. A symbolic link there is followed: its
+// target is read and replaced, and the link stays.
 std::string RegistryFilePath();
+
+// Why the last registry call of this thread that failed on the file failed:
+// the file (the link's target when the path is a link) and the system's
+// reason, such as "No space left on device". For a program to say why its
+// settings were not stored.
+struct RegistryFailure {
+  std::string file;
+  std::string reason;
+};
+RegistryFailure LastRegistryFailure();
 
 // Owns one open key handle and closes it when it goes.
 class RegKey {

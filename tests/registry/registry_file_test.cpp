@@ -3,10 +3,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 
+#include <cstring>
 #include <random>
 
+#include "platform/registry/reg_store.h"
 #include "platform/registry/reg_text.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/answer_within.h"
@@ -14,23 +15,24 @@
 namespace {
 
 TEST_F(RegistryTest, FileHasTheRegistryEditorsLayout) {
-  qm::RegKey init(Create(HKEY_CURRENT_USER, u"Software\\Tarnwick\\Quillmere\\Init"));
-  ASSERT_EQ(SetDword(init.Get(), u"Size", static_cast<DWORD>(-16)), ERROR_SUCCESS);
-  ASSERT_EQ(SetString(init.Get(), u"FontName", u"Courier New"), ERROR_SUCCESS);
-  ASSERT_EQ(SetDword(init.Get(), u"Bold", 700), ERROR_SUCCESS);
-  ASSERT_EQ(SetString(init.Get(), u"Path \"q\"", u"C:\\Program Files\\Quillmere"), ERROR_SUCCESS);
-  ASSERT_EQ(SetString(init.Get(), nullptr, u"default"), ERROR_SUCCESS);
-  std::vector<BYTE> blob(30);
-  for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<BYTE>(i * 9);
-  ASSERT_EQ(RegSetValueEx(init.Get(), u"Blob", 0, REG_BINARY, blob.data(), 30), ERROR_SUCCESS);
-  const char16_t multi[] = u"ab\0c\0";
-  ASSERT_EQ(RegSetValueEx(init.Get(), u"List", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), 12),
-            ERROR_SUCCESS);
-  qm::RegKey search(Create(HKEY_CURRENT_USER, u"Software\\Tarnwick\\Quillmere\\Search"));
-  ASSERT_EQ(SetDword(search.Get(), u"MatchCase", 0), ERROR_SUCCESS);
-  qm::RegKey machine(Create(HKEY_LOCAL_MACHINE, u"Software\\Übung"));
-  ASSERT_EQ(SetString(machine.Get(), u"Grüße", u"é"), ERROR_SUCCESS);
-
+  {  // the keys are written as their handles close
+    qm::RegKey init(Create(HKEY_CURRENT_USER, u"Software\\Tarnwick\\Quillmere\\Init"));
+    ASSERT_EQ(SetDword(init.Get(), u"Size", static_cast<DWORD>(-16)), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(init.Get(), u"FontName", u"Courier New"), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(init.Get(), u"Bold", 700), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(init.Get(), u"Path \"q\"", u"C:\\Program Files\\Quillmere"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(init.Get(), nullptr, u"default"), ERROR_SUCCESS);
+    std::vector<BYTE> blob(30);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<BYTE>(i * 9);
+    ASSERT_EQ(RegSetValueEx(init.Get(), u"Blob", 0, REG_BINARY, blob.data(), 30), ERROR_SUCCESS);
+    const char16_t multi[] = u"ab\0c\0";
+    ASSERT_EQ(RegSetValueEx(init.Get(), u"List", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), 12),
+              ERROR_SUCCESS);
+    qm::RegKey search(Create(HKEY_CURRENT_USER, u"Software\\Tarnwick\\Quillmere\\Search"));
+    ASSERT_EQ(SetDword(search.Get(), u"MatchCase", 0), ERROR_SUCCESS);
+    qm::RegKey machine(Create(HKEY_LOCAL_MACHINE, u"Software\\Übung"));
+    ASSERT_EQ(SetString(machine.Get(), u"Grüße", u"é"), ERROR_SUCCESS);
+  }
   EXPECT_EQ(FileText(),
             "Windows Registry Editor Version 5.00\n"
             "\n"
@@ -60,49 +62,67 @@ TEST_F(RegistryTest, FileHasTheRegistryEditorsLayout) {
             "\n");
 }
 
-// The whole file must parse, and hold the state after some whole number of
-// changes: "Blob" uniform and at most one step behind "Counter".
-void ExpectCompleteState(const std::string& text) {
+// The whole file must parse and hold the values of one whole save: "Blob"
+// filled with the byte of "Counter", one step on from `reported` at most.
+void ExpectWholeSave(const std::string& text, DWORD reported) {
   std::string error;
   const auto hive = qm::reg::ParseRegFile(text, &error);
   ASSERT_TRUE(hive.has_value()) << error;
   const qm::reg::Key* key = qm::reg::FindKey(hive->root(qm::reg::Root::CurrentUser), {u"Software", u"Crash"});
-  if (key == nullptr) return;  // killed before its first change
+  ASSERT_NE(key, nullptr) << "a save was reported, so the key is there";
   const qm::reg::Value* counter = key->FindValue(u"Counter");
   const qm::reg::Value* blob = key->FindValue(u"Blob");
   ASSERT_NE(counter, nullptr);
-  if (blob == nullptr) return;
+  ASSERT_NE(blob, nullptr);
+  ASSERT_EQ(counter->data.size(), 4u);
+  DWORD step = 0;
+  std::memcpy(&step, counter->data.data(), 4);
+  EXPECT_TRUE(step == reported || step == reported + 1) << step << " after " << reported;
   ASSERT_EQ(blob->data.size(), 3000u);
-  EXPECT_EQ(std::count(blob->data.begin(), blob->data.end(), blob->data[0]), 3000);
-  const BYTE step = counter->data[0];
-  EXPECT_TRUE(blob->data[0] == step || static_cast<BYTE>(blob->data[0] + 1) == step);
+  EXPECT_EQ(std::count(blob->data.begin(), blob->data.end(), static_cast<BYTE>(step)), 3000);
 }
 
-TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
+// A writer saves two values through one key, again and again, and is killed
+// at a random point of a save: the file always holds one whole save. The
+// test waits for the saves the writer reports, never for a time.
+TEST_F(RegistryTest, FileHoldsWholeSavesWhenTheWriterIsKilled) {
   std::mt19937 random(20261217);
+  DWORD reported = 0;
   for (int round = 0; round < 12; ++round) {
+    int saves[2];
+    ASSERT_EQ(pipe(saves), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      HKEY key = nullptr;
-      RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+      close(saves[0]);
       // Go on from the last step stored, so that every state on disk stays
       // one of this sequence.
-      DWORD first = 0;
-      QueryDword(key, u"Counter", first);
-      for (DWORD step = first;; ++step) {
+      DWORD step = 0;
+      {
+        qm::RegKey key(Create(HKEY_CURRENT_USER, u"Software\\Crash"));
+        QueryDword(key.Get(), u"Counter", step);
+      }
+      for (++step;; ++step) {
+        HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Crash");
         SetDword(key, u"Counter", step);
         std::vector<BYTE> blob(3000, static_cast<BYTE>(step));
         RegSetValueEx(key, u"Blob", 0, REG_BINARY, blob.data(), 3000);
+        if (RegCloseKey(key) != ERROR_SUCCESS) _exit(1);
+        if (write(saves[1], &step, sizeof step) != sizeof step) _exit(1);
       }
     }
-    const timespec pause{0, static_cast<long>(std::uniform_int_distribution<>(1, 40)(random)) * 1000000L};
-    nanosleep(&pause, nullptr);
+    close(saves[1]);
+    // Let it finish a random number of saves, then kill it in the next.
+    const int wanted = std::uniform_int_distribution<>(1, 20)(random);
+    for (int n = 0; n < wanted; ++n) {
+      ASSERT_EQ(read(saves[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+    }
     kill(child, SIGKILL);
+    close(saves[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ExpectCompleteState(FileText());
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+    ExpectWholeSave(FileText(), reported);
   }
   EXPECT_TRUE(FilesStartingWith("registry.reg.broken").empty());
   // The running registry reads it too.
@@ -116,6 +136,7 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing) {
   // This copy reads the file first, so it must notice the others' changes.
   qm::RegKey mine(Create(HKEY_CURRENT_USER, u"Software\\Shared"));
   ASSERT_EQ(SetDword(mine.Get(), u"Parent", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(mine.Get()), ERROR_SUCCESS);
 
   pid_t children[2];
   for (int writer = 0; writer < 2; ++writer) {
@@ -126,8 +147,10 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing) {
       bool ok = key != nullptr;
       for (int i = 0; i < kValuesEach; ++i) {
         const CString name = CString::FromUtf8((writer == 0 ? "A" : "B") + std::to_string(i));
-        ok = ok && SetDword(key, name, static_cast<DWORD>(i)) == ERROR_SUCCESS;
+        ok = ok && SetDword(key, name, static_cast<DWORD>(i)) == ERROR_SUCCESS &&
+             RegFlushKey(key) == ERROR_SUCCESS;
       }
+      ok = ok && RegCloseKey(key) == ERROR_SUCCESS;
       _exit(ok ? 0 : 1);
     }
   }
@@ -148,34 +171,89 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing) {
   EXPECT_TRUE(QueryDword(mine.Get(), u"Parent", parent));
 }
 
-// A file that cannot be parsed is kept, byte for byte, under another name;
-// the registry starts empty and the next change writes a new file.
-TEST_F(RegistryTest, BrokenFileIsKeptAside) {
-  const char* broken[] = {
+// Files the registry cannot understand: not its syntax, or too large.
+std::vector<std::string> UnderstoodNot() {
+  const std::string head = "Windows Registry Editor Version 5.00\n\n";
+  std::string tooLarge = head + "[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n";
+  const std::string filler = "; a comment line that only takes room in the file\n";
+  while (tooLarge.size() <= qm::reg::kMaxFileBytes) tooLarge += filler;
+  return {
       "not a registry file\n",
-      "Windows Registry Editor Version 5.00\n\n\"Size\"=dword:1\n",                       // no section
-      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex:0g\n",   // bad hex
-      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"open\n",  // no closing quote
-      "Windows Registry Editor Version 5.00\n\n[HKEY_NOWHERE\\A]\n",
-      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"\xC3\x28\"\n",  // bad UTF-8
+      head + "\"Size\"=dword:1\n",                          // no key
+      head + "[HKEY_CURRENT_USER\\A]\n\"x\"=hex:0g\n",      // bad hex
+      head + "[HKEY_CURRENT_USER\\A]\n\"x\"=\"open\n",      // no closing quote
+      head + "[HKEY_NOWHERE\\A]\n",
+      head + "[HKEY_CURRENT_USER\\A]\n\"x\"=\"\xC3\x28\"\n",  // bad UTF-8
+      head + "[HKEY_CURRENT_USER\\A]\nx=1\n",               // not a line of the syntax
+      tooLarge,                                             // valid, but past the limit
   };
-  for (const char* text : broken) {
-    SCOPED_TRACE(text);
+}
+
+// A program that only reads never moves a file it cannot understand: it
+// reads the registry as empty and says so once.
+TEST_F(RegistryTest, ReadingLeavesAFileItCannotUnderstandWhereItIs) {
+  for (const std::string& text : UnderstoodNot()) {
+    SCOPED_TRACE(text.substr(0, 80));
+    UseFile(dir_ / ("unread-" + std::to_string(text.size()) + ".reg"));
+    WriteAll(path_, text);
+    testing::internal::CaptureStderr();
+    for (int read = 0; read < 3; ++read) {
+      HKEY key = nullptr;
+      EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(FileText(), text) << "the file was changed by reading";
+    EXPECT_TRUE(FilesStartingWith(path_.filename().string() + ".broken").empty());
+    const std::string message = "the registry file " + path_.string() + " was not understood";
+    ASSERT_NE(said.find(message), std::string::npos) << said;
+    EXPECT_EQ(said.find(message, said.find(message) + 1), std::string::npos) << "said more than once";
+  }
+}
+
+// A change to be written keeps such a file, byte for byte, under another
+// name, says where, and writes a new file.
+TEST_F(RegistryTest, WritingKeepsAFileItCannotUnderstandAside) {
+  for (const std::string& text : UnderstoodNot()) {
+    SCOPED_TRACE(text.substr(0, 80));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directory(dir_);
     WriteAll(path_, text);
 
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"A", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     qm::RegKey created(Create(HKEY_CURRENT_USER, u"Software\\Fresh"));
     ASSERT_EQ(SetDword(created.Get(), u"V", 5), ERROR_SUCCESS);
+    EXPECT_TRUE(FilesStartingWith("registry.reg.broken-").empty()) << "moved before a write";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(RegFlushKey(created.Get()), ERROR_SUCCESS);
+    const std::string said = testing::internal::GetCapturedStderr();
 
     const auto aside = FilesStartingWith("registry.reg.broken-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(aside[0]), text);
+    EXPECT_TRUE(ReadAll(aside[0]) == text) << "the file kept aside is not the file as it was";
+    EXPECT_NE(said.find("it is kept as " + aside[0].string()), std::string::npos) << said;
     EXPECT_TRUE(qm::reg::ParseRegFile(FileText()).has_value());
     DWORD value = 0;
     EXPECT_TRUE(QueryDword(created.Get(), u"V", value) && value == 5);
+  }
+}
+
+// A registry file reached through a symbolic link: the link's target is
+// written, and the link stays, also when the target is not there yet.
+TEST_F(RegistryTest, ASymbolicLinkIsWrittenThroughAndKept) {
+  std::filesystem::create_directory(dir_ / "real");
+  for (const bool targetExists : {true, false}) {
+    SCOPED_TRACE(targetExists ? "target there" : "target missing");
+    const std::filesystem::path target = dir_ / "real" / (targetExists ? "kept.reg" : "new.reg");
+    if (targetExists) WriteAll(target, "Windows Registry Editor Version 5.00\n\n");
+    const std::filesystem::path link = dir_ / (targetExists ? "link.reg" : "dangling.reg");
+    std::filesystem::create_symlink(std::filesystem::path("real") / target.filename(), link);
+    UseFile(link);
+
+    qm::RegKey key(Create(HKEY_CURRENT_USER, u"Software\\Linked"));
+    ASSERT_EQ(SetDword(key.Get(), u"V", 9), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(key.Get()), ERROR_SUCCESS);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link was replaced";
+    EXPECT_EQ(std::filesystem::read_symlink(link), std::filesystem::path("real") / target.filename());
+    EXPECT_NE(ReadAll(target).find("\"V\"=dword:00000009"), std::string::npos) << ReadAll(target);
   }
 }
 

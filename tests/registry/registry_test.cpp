@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegistryTest, FailuresGiveTheDevicesResults) {
   HKEY init = Create(HKEY_CURRENT_USER, u"Software\\Tarnwick\\Quillmere\\Init");
   ASSERT_EQ(SetDword(init, u"Size", 16), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(init), ERROR_SUCCESS);
   HKEY doomed = Create(HKEY_CURRENT_USER, u"Software\\Doomed\\Child");
+  ASSERT_EQ(RegFlushKey(doomed), ERROR_SUCCESS);
   ASSERT_EQ(RegDeleteKey(HKEY_CURRENT_USER, u"Software\\Doomed"), ERROR_SUCCESS);
   HKEY closed = Create(HKEY_CURRENT_USER, u"Software\\Closed");
   ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
@@ -144,15 +146,19 @@ TEST_F(RegistryTest, FailuresGiveTheDevicesResults) {
        [&] { return RegQueryValueEx(doomed, u"X", nullptr, nullptr, nullptr, &size); }, ERROR_KEY_DELETED},
       {"use a closed key", [&] { return SetDword(closed, u"X", 1); }, ERROR_INVALID_HANDLE},
       {"close a key twice", [&] { return RegCloseKey(closed); }, ERROR_INVALID_HANDLE},
+      {"flush a closed key", [&] { return RegFlushKey(closed); }, ERROR_INVALID_HANDLE},
+      {"create below a deleted key",
+       [&] { return RegCreateKeyEx(doomed, u"Below", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &out, nullptr); },
+       ERROR_KEY_DELETED},
       {"close a root", [&] { return RegCloseKey(HKEY_CURRENT_USER); }, ERROR_SUCCESS},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.call(), c.expected) << c.what;
   }
   EXPECT_EQ(out, nullptr) << "a failed open hands back no key";
-  EXPECT_EQ(FileText(), before) << "a failed call changed the file";
-  EXPECT_EQ(RegCloseKey(doomed), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(doomed), ERROR_SUCCESS) << "nothing pending to write";
   EXPECT_EQ(RegCloseKey(init), ERROR_SUCCESS);
+  EXPECT_EQ(FileText(), before) << "a failed call changed the file";
 }
 
 TEST_F(RegistryTest, CreateReportsDispositionAndNamesIgnoreCase) {
@@ -164,6 +170,7 @@ TEST_F(RegistryTest, CreateReportsDispositionAndNamesIgnoreCase) {
   qm::RegKey first(key);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   ASSERT_EQ(SetDword(key, u"MatchCase", 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
 
   ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"SOFTWARE\\tarnwick\\quillmere\\search", 0, nullptr,
                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition),

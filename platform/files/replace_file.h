@@ -1,0 +1,27 @@
+// Replacing a whole file so that it is always either the old one or the new
+// one: after a crash, a kill, a full disk or a second writer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// Writes `bytes` to a new temporary file beside `path` (made afresh, so never
+// an existing file or a link planted there), syncs it, renames it over
+// `path` and syncs the folder. A symbolic link at `path` is itself replaced,
+// never followed. Returns 0, or the errno of the step that failed; `path` is
+// then as it was and the temporary file is gone.
+int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// The file a path finally names: `path` with every symbolic link of its last
+// component followed (a link to a link included), so that a writer can
+// replace the target and keep the link. The target need not exist.
+std::string FollowLinks(std::string path);
+
+// The folder part of a path: "a/b" gives "a", "b" gives ".", "/b" gives "/".
+std::string FolderOf(const std::string& path);
+
+}  // namespace qm
