@@ -45,8 +45,24 @@ std::vector<std::u16string> SplitParagraphs(const std::u16string& text) {
   return out;
 }
 
+// The end of the longest start of t[start, end) that fits `width`: at least
+// one character (a surrogate pair kept whole).
+size_t FittingEnd(FontInstance& font, const std::u16string& t, size_t start, size_t end, int width) {
+  auto next = [&](size_t i) {
+    return i + ((t[i] >= 0xD800 && t[i] <= 0xDBFF && i + 1 < end) ? 2 : 1);
+  };
+  size_t cut = next(start);
+  while (cut < end) {
+    const size_t further = next(cut);
+    if (MeasureRun(font, t.data() + start, static_cast<int>(further - start)) > width) break;
+    cut = further;
+  }
+  return cut;
+}
+
 // Greedy breaking at spaces: a word that would pass `width` starts a new
-// line; spaces at a break are dropped; a word wider than the line stays whole.
+// line; spaces at a break are dropped; a word wider than the whole line (a
+// long path, say) is broken where it reaches the edge.
 void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>& out) {
   const std::u16string& t = para.text;
   size_t start = 0;
@@ -59,9 +75,12 @@ void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>
       while (wordEnd < t.size() && t[wordEnd] != u' ') ++wordEnd;
       const int w = MeasureRun(font, t.data() + start, static_cast<int>(wordEnd - start));
       if (w > width && end > start) break;
+      if (w > width) {  // a lone word wider than the line
+        end = FittingEnd(font, t, start, wordEnd, width);
+        break;
+      }
       end = wordEnd;
       pos = wordEnd;
-      if (w > width) break;  // a lone word wider than the line
     }
     if (end == start) end = t.size();
     Line line;
