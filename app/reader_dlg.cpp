@@ -3,9 +3,12 @@
 #include "app/reader_dlg.h"
 
 #include <cstdlib>
+#include <iostream>
+#include <string>
 #include <utility>
 
 #include "db/catalogue.h"
+#include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -14,6 +17,8 @@ namespace {
 constexpr int kMenuBarButtonWidth = 23;
 constexpr int kMenuBarButtonHeight = 22;
 constexpr int kMenuBarImageSize = 16;
+
+constexpr LPCWSTR kSettingsCaption = u"Settings";
 
 // Moves the verse data of `from` into `to`, so that a database is replaced
 // only once its successor has opened.
@@ -96,8 +101,20 @@ void CReaderDlg::OpenDatabaseAtStart() {
 }
 
 void CReaderDlg::OnOK() {
-  SaveSettings();
+  if (!SaveSettings()) SayNotStored();
   CDialog::OnOK();
+}
+
+// A store that failed is said in the window, then on stderr; the window
+// still closes, as the user asked.
+void CReaderDlg::SayNotStored() {
+  const qm::RegistryFailure failure = qm::LastRegistryFailure();
+  const std::string file = failure.file.empty() ? qm::RegistryFilePath() : failure.file;
+  const std::string reason = failure.reason.empty() ? "the registry refused them" : failure.reason;
+  const CString text = CString(u"The settings could not be stored in\n") + CString::FromUtf8(file) +
+                       u"\n\n" + CString::FromUtf8(reason) + u".";
+  MessageBox(text, kSettingsCaption, MB_OK | MB_ICONEXCLAMATION);
+  std::cerr << "quillmere: the settings could not be stored in " << file << ": " << reason << "\n";
 }
 
 BOOL CReaderDlg::FindFirstDatabase(CString& name) { return FindFirstDatabaseName(name); }

@@ -83,6 +83,7 @@ class CReaderDlg : public CDialog, public ReaderSettings {
 
  private:
   void OpenDatabaseAtStart();
+  void SayNotStored();
   void SendDatabase(BOOL bEmail);
   void Repaint();
   int DrawRandomIndex(int count);

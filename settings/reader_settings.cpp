@@ -95,9 +95,9 @@ void ReaderSettings::LoadSettings() {
   m_strDBName = dbName;
 }
 
-void ReaderSettings::SaveSettings() const {
+BOOL ReaderSettings::SaveSettings() const {
   CRegistry registry;
-  if (!registry.Open(HKEY_CURRENT_USER, kInitKeyPath, TRUE)) return;
+  if (!registry.Open(HKEY_CURRENT_USER, kInitKeyPath, TRUE)) return FALSE;
   const HKEY key = registry.m_hKey;
   WriteDword(key, u"Size", static_cast<DWORD>(m_logFont.lfHeight));
   WriteDword(key, u"FontColor", static_cast<DWORD>(m_nFontColor));
@@ -117,7 +117,9 @@ void ReaderSettings::SaveSettings() const {
   WriteDword(key, u"Rand", FlagValue(m_bRandom));
   WriteDword(key, u"VerseInx", static_cast<DWORD>(m_nVerseIndex));
   registry.SetString(u"DBName", m_strDBName);
-  registry.Close();
+  // The values are written as the key closes: this is where a full disk or
+  // an unwritable file shows.
+  return registry.Close();
 }
 
 BOOL LoadMatchCase() {

@@ -35,8 +35,10 @@ struct ReaderSettings {
   // Replaces the members by the stored values; a missing key or DWORD value
   // leaves the member as it is, a missing or too long string reads as empty.
   void LoadSettings();
-  // Writes all 13 values, creating the key when needed. Failures are silent.
-  void SaveSettings() const;
+  // Writes all 13 values, creating the key when needed. They reach the
+  // registry together when the key is closed: all of them or none. FALSE
+  // when they were not stored (qm::LastRegistryFailure says why).
+  BOOL SaveSettings() const;
 };
 
 // The Search dialog's "Match Case" box: TRUE when nothing is stored.

@@ -20,6 +20,8 @@ class CRegistry {
   // Opens (bCreate: creates when missing) root\path with full access. A key
   // already held is closed first, so the object never leaks one.
   virtual BOOL Open(HKEY hRoot, LPCWSTR pszPath, BOOL bCreate);
+  // Closes the key; what was set or deleted through it is written to the
+  // registry now, all together. FALSE when that could not be done.
   virtual BOOL Close();
   virtual BOOL QueryValueSize(LPCWSTR pszName, DWORD* pdwSize);
   virtual BOOL SetBinary(LPCWSTR pszName, const void* pData, DWORD dwSize);

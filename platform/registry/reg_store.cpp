@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/files/replace_file.h"
@@ -21,53 +22,19 @@ namespace {
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
-// What identifies one version of the file: a rewrite gives a new inode and
-// new times.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const struct stat& st) {
-  return FileStamp{true,
-                   st.st_dev,
-                   st.st_ino,
-                   st.st_size,
-                   st.st_mtim.tv_sec,
-                   st.st_mtim.tv_nsec,
-                   st.st_ctim.tv_sec,
-                   st.st_ctim.tv_nsec};
-}
-
 thread_local FileFailure t_lastFailure;
 
 void NoteFailure(const std::string& file, std::string reason) {
   t_lastFailure = FileFailure{file, std::move(reason)};
 }
 
-// stat of path; false (the failure noted) when it exists but cannot be
-// looked at.
-bool StatPath(const std::string& path, FileStamp& stamp) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    stamp = StampOf(st);
-    return true;
-  }
-  stamp = FileStamp{};
-  if (errno == ENOENT || errno == ENOTDIR) return true;
-  NoteFailure(path, std::strerror(errno));
-  return false;
-}
-
-// The file as last read: its version, its contents, and whether it was
-// understood (a file that was not reads as empty).
+// The file as last read: its bytes, their parse, and whether it was
+// understood (a file that was not reads as empty). A later read compares
+// the bytes, not the file's inode or times: a file replaced within the
+// same clock tick may well have the inode and times of the one before.
 struct Cache {
   std::string path;
-  FileStamp stamp;
+  std::string text;
   std::shared_ptr<const Hive> hive;
   bool understood = true;
   std::string why;  // what was not understood
@@ -93,20 +60,18 @@ class Fd {
 
 enum class Load { Ok, Unreadable, NotUnderstood };
 
-// Reads and parses the file. Unreadable notes the failure; NotUnderstood
-// says what in `why`.
-Load LoadFile(const std::string& path, Cache& loaded, std::string& why) {
-  loaded.path = path;
+std::string TooLarge() { return "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"; }
+
+// The file's bytes: empty when it does not exist. Unreadable notes the
+// failure; NotUnderstood (a file too large, not read) says so in `why`.
+Load ReadBytes(const std::string& path, std::string& text, std::string& why) {
+  text.clear();
   // Not blocking, so a pipe in the file's place is refused instead of waited on.
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.ok()) {
-    if (errno != ENOENT) {
-      NoteFailure(path, std::strerror(errno));
-      return Load::Unreadable;
-    }
-    loaded.stamp = FileStamp{};
-    loaded.hive = std::make_shared<const Hive>();
-    return Load::Ok;
+    if (errno == ENOENT || errno == ENOTDIR) return Load::Ok;
+    NoteFailure(path, std::strerror(errno));
+    return Load::Unreadable;
   }
   struct stat st;
   if (fstat(fd.get(), &st) != 0) {
@@ -117,14 +82,10 @@ Load LoadFile(const std::string& path, Cache& loaded, std::string& why) {
     NoteFailure(path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     return Load::Unreadable;
   }
-  loaded.stamp = StampOf(st);
-  loaded.hive = std::make_shared<const Hive>();
-  const std::string tooLarge = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
   if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-    why = tooLarge;
+    why = TooLarge();
     return Load::NotUnderstood;
   }
-  std::string text;
   text.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   while (true) {
@@ -134,36 +95,34 @@ Load LoadFile(const std::string& path, Cache& loaded, std::string& why) {
       NoteFailure(path, std::strerror(errno));
       return Load::Unreadable;
     }
-    if (n == 0) break;
+    if (n == 0) return Load::Ok;
     text.append(buffer, static_cast<size_t>(n));
     if (text.size() > kMaxFileBytes) {  // it grew while being read
-      why = tooLarge;
+      why = TooLarge();
       return Load::NotUnderstood;
     }
   }
-  auto parsed = ParseRegFile(text, &why);
-  if (!parsed) return Load::NotUnderstood;
-  loaded.hive = std::make_shared<const Hive>(std::move(*parsed));
-  return Load::Ok;
 }
 
-// The file at path as it is now: from the cache when unchanged.
+// The file at path as it is now, parsed only when its bytes changed.
 Load Current(const std::string& path, Cache& current) {
-  FileStamp stamp;
-  if (!StatPath(path, stamp)) return Load::Unreadable;
-  if (g_cache.hive && g_cache.path == path && g_cache.stamp == stamp) {
+  Cache loaded;
+  loaded.path = path;
+  std::string why;
+  const Load read = ReadBytes(path, loaded.text, why);
+  if (read == Load::Unreadable) return read;
+  if (read == Load::Ok && g_cache.hive && g_cache.path == path && g_cache.text == loaded.text) {
     current = g_cache;
     return current.understood ? Load::Ok : Load::NotUnderstood;
   }
-  Cache loaded;
-  std::string why;
-  const Load result = LoadFile(path, loaded, why);
-  if (result == Load::Unreadable) return result;
-  loaded.understood = result == Load::Ok;
+  std::optional<Hive> parsed;
+  if (read == Load::Ok) parsed = loaded.text.empty() ? Hive{} : ParseRegFile(loaded.text, &why);
+  loaded.understood = parsed.has_value();
   loaded.why = why;
-  g_cache = loaded;
+  loaded.hive = std::make_shared<const Hive>(parsed ? std::move(*parsed) : Hive{});
+  if (read == Load::Ok) g_cache = loaded;
   current = std::move(loaded);
-  return result;
+  return current.understood ? Load::Ok : Load::NotUnderstood;
 }
 
 // An exclusive flock on "<file>.lock", held for the object's life.
@@ -252,6 +211,10 @@ LONG ReplaceKeepingAside(const std::string& path, const std::string& text, const
 
 FileFailure LastFileFailure() { return t_lastFailure; }
 
+void NoteFileFailure(const std::string& file, const std::string& reason) {
+  NoteFailure(FollowLinks(file), reason);
+}
+
 LONG ReadHive(const std::string& path, std::shared_ptr<const Hive>& hive) {
   std::lock_guard guard(g_mutex);
   const std::string target = FollowLinks(path);
@@ -303,13 +266,7 @@ LONG ModifyHive(const std::string& path, const HiveChange& change) {
   } else if (const int error = ReplaceFile(target, text, kFileMode); error != 0) {
     return WriteFailure(target, error);
   }
-  // When the new file cannot be looked at, it is read anew next time.
-  struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
-    g_cache = Cache{target, StampOf(st), std::make_shared<const Hive>(std::move(working)), true, {}};
-  } else {
-    g_cache = Cache{};
-  }
+  g_cache = Cache{target, text, std::make_shared<const Hive>(std::move(working)), true, {}};
   return ERROR_SUCCESS;
 }
 

@@ -49,5 +49,7 @@ struct FileFailure {
   std::string reason;
 };
 FileFailure LastFileFailure();
+// Records a failure found above the file layer (a key deleted meanwhile).
+void NoteFileFailure(const std::string& file, const std::string& reason);
 
 }  // namespace qm::reg

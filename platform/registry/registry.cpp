@@ -48,10 +48,18 @@ struct OpenKey {
   // at the first change, with the changes made since).
   std::optional<Key> view{};
   bool deleted = false;  // deleted through this handle
+  // The file as this handle reads it: as it was when the handle was opened
+  // or this program last wrote it (`version`), so that the values read
+  // through one handle belong together while another program saves. Null
+  // for a predefined root, which reads the file as it is.
+  std::shared_ptr<const Hive> snapshot{};
+  unsigned version = 0;
 };
 
 // Guards the handles and their changes; each registry call holds it.
 std::mutex g_mutex;
+// Goes up with every write of this program, so that its handles read anew.
+unsigned g_written = 0;
 std::unordered_map<std::uintptr_t, OpenKey> g_handles;
 std::uintptr_t g_nextHandle = kFirstKeyHandle;
 
@@ -105,19 +113,44 @@ LONG ReadCurrent(std::shared_ptr<const Hive>& hive) {
   return qm::reg::ReadHive(qm::RegistryFilePath(), hive);
 }
 
-// The key as the handle sees it: its own view once it has changes, else the
-// file's (held by `file`). A key that this handle is to create reads as
-// empty until it is in the file.
-LONG SeenKey(const OpenKey& open, std::shared_ptr<const Hive>& file, const Key*& key) {
+// A change to the file, counted when it succeeds.
+LONG Write(const qm::reg::HiveChange& change) {
+  const LONG rc = qm::reg::ModifyHive(qm::RegistryFilePath(), change);
+  if (rc == ERROR_SUCCESS) ++g_written;
+  return rc;
+}
+
+// The handle's key in a version of the file; a key that the handle is to
+// create reads as empty until it is there.
+const Key* KeyIn(const OpenKey& open, const Hive& file) {
   static const Key kEmpty;
+  const Key* key = qm::reg::FindKey(file.root(open.root), open.path);
+  return key == nullptr && open.create ? &kEmpty : key;
+}
+
+// The key as the handle sees it: its own view once it has changes, else its
+// snapshot of the file (held by `file`).
+LONG SeenKey(const OpenKey& open, std::shared_ptr<const Hive>& file, const Key*& key) {
   if (open.deleted) return ERROR_KEY_DELETED;
   if (open.view) {
     key = &*open.view;
     return ERROR_SUCCESS;
   }
-  if (const LONG rc = ReadCurrent(file); rc != ERROR_SUCCESS) return rc;
-  key = qm::reg::FindKey(file->root(open.root), open.path);
-  if (key == nullptr && open.create) key = &kEmpty;
+  if (open.snapshot && open.version == g_written) {
+    file = open.snapshot;
+  } else if (const LONG rc = ReadCurrent(file); rc != ERROR_SUCCESS) {
+    return rc;
+  }
+  key = KeyIn(open, *file);
+  return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+// The base of a key being opened, looked at in the file as it is now (or in
+// the base's own view), and that version of the file for the new handle.
+LONG BaseNow(const OpenKey& base, std::shared_ptr<const Hive>& now, const Key*& key) {
+  if (base.deleted) return ERROR_KEY_DELETED;
+  if (const LONG rc = ReadCurrent(now); rc != ERROR_SUCCESS) return rc;
+  key = base.view ? &*base.view : KeyIn(base, *now);
   return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
 
@@ -151,7 +184,7 @@ LONG Apply(Key& key, const Change& change, bool& changed) {
 LONG Edit(OpenKey& open, Change change) {
   bool changed = false;
   if (open.path.empty()) {
-    return qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& did) {
+    return Write([&](Hive& hive, bool& did) {
       return Apply(hive.root(open.root), change, did);
     });
   }
@@ -179,11 +212,14 @@ LONG Flush(OpenKey& open) {
   if (open.changes.empty() && !open.create) return ERROR_SUCCESS;
   const bool deletesItself =
       !open.changes.empty() && open.changes.back().kind == Change::kDeleteKey;
-  const LONG rc = qm::reg::ModifyHive(qm::RegistryFilePath(), [&](Hive& hive, bool& changed) {
+  const LONG rc = Write([&](Hive& hive, bool& changed) {
     Key& root = hive.root(open.root);
     Key* key = qm::reg::FindKey(root, open.path);
     if (key == nullptr) {
-      if (!open.create) return ERROR_KEY_DELETED;
+      if (!open.create) {
+        qm::reg::NoteFileFailure(qm::RegistryFilePath(), "the key was deleted meanwhile");
+        return ERROR_KEY_DELETED;
+      }
       if (deletesItself) return ERROR_SUCCESS;  // made and deleted: nothing to write
       key = &root;
       for (const std::u16string& name : open.path) key = &key->AddSubkey(name);
@@ -206,6 +242,7 @@ LONG Flush(OpenKey& open) {
   open.changes.clear();
   open.view.reset();
   open.create = false;
+  open.snapshot.reset();  // read anew
   return ERROR_SUCCESS;
 }
 
@@ -278,11 +315,15 @@ LONG RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {
   if (base == nullptr) return ERROR_INVALID_HANDLE;
   KeyPath sub;
   if (!SplitSubkey(lpSubKey, sub)) return ERROR_INVALID_PARAMETER;
-  std::shared_ptr<const Hive> file;
+  std::shared_ptr<const Hive> now;
   const Key* key = nullptr;
-  if (const LONG rc = SeenKey(*base, file, key); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = BaseNow(*base, now, key); rc != ERROR_SUCCESS) return rc;
   // The key itself opened again is still to be made when its base is.
-  OpenKey opened{.root = base->root, .path = base->path, .create = base->create && sub.empty()};
+  OpenKey opened{.root = base->root,
+                 .path = base->path,
+                 .create = base->create && sub.empty(),
+                 .snapshot = now,
+                 .version = g_written};
   for (const std::u16string& name : sub) {
     key = key->FindSubkey(name);
     if (key == nullptr) return ERROR_FILE_NOT_FOUND;
@@ -304,12 +345,16 @@ LONG RegCreateKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM,
   if (!SplitSubkey(lpSubKey, sub) || base->path.size() + sub.size() > qm::reg::kMaxKeyDepth) {
     return ERROR_INVALID_PARAMETER;
   }
-  std::shared_ptr<const Hive> file;
+  std::shared_ptr<const Hive> now;
   const Key* key = nullptr;
-  if (const LONG rc = SeenKey(*base, file, key); rc != ERROR_SUCCESS) return rc;
+  if (const LONG rc = BaseNow(*base, now, key); rc != ERROR_SUCCESS) return rc;
   // The key is made when this handle is first flushed or closed, with
   // whatever is set through it: a reader never finds it half made.
-  OpenKey opened{.root = base->root, .path = base->path, .create = base->create};
+  OpenKey opened{.root = base->root,
+                 .path = base->path,
+                 .create = base->create,
+                 .snapshot = now,
+                 .version = g_written};
   for (const std::u16string& name : sub) {
     key = key != nullptr ? key->FindSubkey(name) : nullptr;
     if (key == nullptr) opened.create = true;

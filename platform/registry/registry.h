@@ -13,9 +13,14 @@
 // RegCreateKeyEx is made in the file then too, with what was set in it. So a
 // program that sets several values and closes the key stores all of them or
 // none, whatever is killed when, and two running copies never mix their
-// values. Other handles, in this program or another, see the changes once
-// they are written. Changes through a predefined root (HKEY_CURRENT_USER and
-// the others, which are never closed) are written at once.
+// values. Changes through a predefined root (HKEY_CURRENT_USER and the
+// others, which are never closed) are written at once.
+//
+// A handle reads the registry as it was when the handle was opened, or when
+// this program last wrote to it, with the handle's own changes: the values
+// read through one handle belong together even while another program saves.
+// So this program's handles see its changes once they are written, and
+// another program's changes show in keys opened after them.
 #pragma once
 
 #include <string>

@@ -214,3 +214,44 @@ TEST(VerseTitle, NamesTheDatabaseInCapitalsThenTheLocation) {
   for (const Case& c : cases)
     EXPECT_EQ(VerseTitle(c.db, c.location).str(), std::u16string(c.title));
 }
+
+// "ok" with a settings file that cannot be written: a message box in the
+// window names the file and the reason, stderr says it too, and the window
+// closes as asked.
+TEST_F(ReaderStartupTest, OkThatCannotStoreSaysWhyAndStillCloses) {
+  const std::filesystem::path registry = dir_ / "registry.reg";
+  std::filesystem::create_directory(registry);  // a folder where the file belongs
+  CReaderDlg dlg;
+  std::u16string caption, text;
+  bool boxOverReader = false;
+  driver_.Command(ID_COLOR_BLUE)
+      .Command(IDOK)
+      .Then([&] {
+        CWnd* box = CWnd::GetActiveWindow();
+        ASSERT_NE(box, nullptr);
+        boxOverReader = box->GetSafeHwnd() != dlg.GetSafeHwnd();
+        WCHAR buffer[512] = {};
+        box->GetWindowText(buffer, 512);
+        caption = buffer;
+        for (HWND child = GetWindow(box->GetSafeHwnd(), GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+          GetWindowText(child, buffer, 512);
+          text += buffer;
+        }
+      })
+      .Command(IDOK);  // the box's OK
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dlg.DoModal(), IDOK) << "the window did not close with OK";
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(boxOverReader);
+  EXPECT_EQ(caption, u"Settings");
+  const std::u16string file = CString::FromUtf8(registry.string()).str();
+  EXPECT_NE(text.find(file), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+  EXPECT_NE(text.find(u"Is a directory"), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+  EXPECT_NE(said.find("quillmere: the settings could not be stored in " + registry.string() +
+                      ": Is a directory"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(std::filesystem::is_directory(registry)) << "what was there is left alone";
+}
