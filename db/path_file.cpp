@@ -1,26 +1,36 @@
 #include "db/path_file.h"
 
-#include <vector>
+#include <string>
 
 #include "db/catalogue.h"
 #include "db/gbd_format.h"
-#include "platform/files/file.h"
+#include "platform/files/native_path.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/system_dir.h"
+
+namespace {
+
+// Other software reads the file; only its owner writes it.
+constexpr mode_t kPathFileMode = 0644;
+
+}  // namespace
 
 CString GetPathFilePath() { return GetSystemDir() + u'/' + CString(kPathFileName); }
 
 BOOL WritePathFileFor(const CString& installDir) {
   if (!CreateSystemDir()) return FALSE;
   const DWORD byteCount = static_cast<DWORD>(installDir.GetLength()) * sizeof(WCHAR);
-  std::vector<BYTE> bytes(4 + byteCount);
-  WriteLittleEndian32(bytes.data(), byteCount);
+  std::string bytes(4 + byteCount, '\0');
+  WriteLittleEndian32(reinterpret_cast<BYTE*>(bytes.data()), byteCount);
   for (int i = 0; i < installDir.GetLength(); ++i) {
-    bytes[4 + 2 * i] = static_cast<BYTE>(installDir[i] & 0xFF);
-    bytes[4 + 2 * i + 1] = static_cast<BYTE>(installDir[i] >> 8);
+    bytes[4 + 2 * i] = static_cast<char>(installDir[i] & 0xFF);
+    bytes[4 + 2 * i + 1] = static_cast<char>(installDir[i] >> 8);
   }
-  CFile file;
-  if (!file.Open(GetPathFilePath(), CFile::modeCreate | CFile::modeWrite)) return FALSE;
-  return file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+  // Written whole beside the old file and renamed over it: a full disk or a
+  // crash leaves the old file, and a link planted in its place is replaced,
+  // never written through.
+  const std::string path = qm::ResolveNativePath(qm::ToNativePath(GetPathFilePath()));
+  return qm::ReplaceFile(path, bytes, kPathFileMode) == 0 ? TRUE : FALSE;
 }
 
 BOOL WritePathFile() { return WritePathFileFor(GetInstallDir()); }

@@ -10,8 +10,10 @@ inline constexpr WCHAR kPathFileName[] = u"quillmere.pth";
 
 // The path file's full path.
 CString GetPathFilePath();
-// Writes `installDir` to the path file, replacing the file; makes the system
-// folder when missing. FALSE when the file could not be written whole.
+// Writes `installDir` to the path file, replacing the file whole (a file or
+// link in its place is replaced, never written through); makes the system
+// folder when missing. FALSE when the file could not be written whole: the
+// file is then as it was.
 BOOL WritePathFileFor(const CString& installDir);
 // Writes the install folder (GetInstallDir) to the path file.
 BOOL WritePathFile();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "db/catalogue.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -49,6 +52,41 @@ TEST_F(PathFile, RecordsTheInstallFolderAndReportsFailure) {
   dir_.Write("blocker", "");
   ::setenv("QUILLMERE_SYSTEM_DIR", (dir_ / "blocker/sys").c_str(), 1);
   EXPECT_FALSE(WritePathFile());
+}
+
+// A link planted where the path file goes is replaced by the file; the file
+// it pointed to is not written.
+TEST_F(PathFile, APlantedLinkIsReplacedNotFollowed) {
+  ASSERT_TRUE(WritePathFileFor(u"/first"));
+  dir_.Write("victim", "not to be touched");
+  const std::string pth = dir_ / "sys/tem/quillmere.pth";
+  std::filesystem::remove(pth);
+  std::filesystem::create_symlink(dir_ / "victim", pth);
+  ASSERT_TRUE(WritePathFileFor(u"/a"));
+  EXPECT_EQ(dir_.Read("victim"), "not to be touched");
+  EXPECT_FALSE(std::filesystem::is_symlink(pth));
+  EXPECT_EQ(Written(), std::string("\x04\0\0\0/\0a\0", 8));
+}
+
+// On a full disk the write fails and the file written before stays whole.
+TEST_F(PathFile, AFullDiskLeavesTheOldFile) {
+  const std::string folder = dir_ / "sys";
+  std::filesystem::create_directories(folder);
+  ::setenv("QUILLMERE_SYSTEM_DIR", folder.c_str(), 1);
+  const std::string answer = qmtest::WithFullDisk(
+      folder, [](const std::string&) { WritePathFileFor(u"/old"); },
+      [](const qmtest::FullDisk& disk) -> std::string {
+        const std::string before = qmtest::ReadWhole(disk.folder + "/quillmere.pth");
+        if (before.size() != 12) return "no file to begin with";
+        if (WritePathFileFor(u"/a/longer/folder")) return "the write on a full disk said it succeeded";
+        if (qmtest::ReadWhole(disk.folder + "/quillmere.pth") != before) return "the old file changed";
+        for (const auto& entry : std::filesystem::directory_iterator(disk.folder)) {
+          const std::string name = entry.path().filename().string();
+          if (name != "quillmere.pth" && name != "filler") return "left behind: " + name;
+        }
+        return {};
+      });
+  EXPECT_EQ(answer, "");
 }
 
 }  // namespace

@@ -158,14 +158,12 @@ TEST_F(SettingsTest, AFailedSaveIsToldAndKeepsWhatWasStored) {
       (dir_ / "full").string(), [](const std::string&) { Numbered(1).SaveSettings(); },
       [](const qmtest::FullDisk& disk) -> std::string {
         const std::string file = disk.folder + "/registry.reg";
-        std::ifstream in(file);
-        const std::string stored((std::istreambuf_iterator<char>(in)), {});
+        const std::string stored = qmtest::ReadWhole(file);
         if (Numbered(2).SaveSettings()) return "the save on a full disk said it was stored";
         const qm::RegistryFailure failure = qm::LastRegistryFailure();
         if (failure.file != file) return "the failure names " + failure.file;
         if (failure.reason != std::strerror(disk.error)) return "the reason given: " + failure.reason;
-        std::ifstream again(file);
-        if (std::string((std::istreambuf_iterator<char>(again)), {}) != stored) return "the file changed";
+        if (qmtest::ReadWhole(file) != stored) return "the file changed";
         if (!Same(Loaded(), Numbered(1))) return "the stored set is not the one before";
         for (const auto& entry : fs::directory_iterator(disk.folder)) {
           if (entry.path().filename().string().find(".new-") != std::string::npos)

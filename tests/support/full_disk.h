@@ -23,6 +23,17 @@
 
 namespace qmtest {
 
+// A file's bytes; empty when it cannot be read.
+inline std::string ReadWhole(const std::string& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  char buffer[4096];
+  ssize_t n;
+  while (fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  if (fd >= 0) ::close(fd);
+  return bytes;
+}
+
 struct FullDisk {
   std::string folder;
   int error = 0;  // what a write there fails with: ENOSPC or EFBIG
