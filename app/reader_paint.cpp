@@ -29,7 +29,13 @@ void CReaderDlg::OnPaint() {
   if (haveVerse) SplitVerseText(text, location, words);
 
   CFont verseFont;
-  verseFont.CreateFontIndirect(&m_logFont);
+  if (!verseFont.CreateFontIndirect(&m_logFont)) {
+    // A stored height no font can be made at draws at the first-start
+    // height; m_logFont keeps it until the user picks a size.
+    LOGFONT usable = m_logFont;
+    usable.lfHeight = kInitialFontHeight;
+    verseFont.CreateFontIndirect(&usable);
+  }
   CFont* oldFont = dc.SelectObject(&verseFont);
   const COLORREF oldColor =
       dc.SetTextColor(ColorTable[ColorIndexOr(m_nFontColor, kInitialFontColor)].color);

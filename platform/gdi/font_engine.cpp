@@ -20,7 +20,7 @@ namespace {
 
 // A LOGFONT height of 0 asks for the default character height.
 constexpr int kDefaultEmPixels = 12;
-constexpr int kMaxEmPixels = 512;
+constexpr int kMaxEmPixels = kMaxFontHeight;
 // Synthetic italic: the slant of the shear, as a 16.16 fraction.
 constexpr FT_Fixed kObliqueShear = 0x3333;  // 0.2
 // Synthetic bold thickens strokes by one pixel per 24 pixels of em size.

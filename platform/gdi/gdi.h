@@ -200,9 +200,12 @@ DWORD GetObjectType(HGDIOBJ obj);
 int GetObject(HGDIOBJ obj, int size, LPVOID buffer);
 
 HBRUSH CreateSolidBrush(COLORREF color);
-// lfWidth, lfEscapement and lfOrientation are not used: text is drawn
-// upright in the face's own widths.
 HPEN CreatePen(int style, int width, COLORREF color);
+// lfWidth, lfEscapement and lfOrientation are not used: text is drawn
+// upright in the face's own widths. A height of more than kMaxFontHeight
+// pixels either way (a character height or a cell height) is one the font
+// engine cannot make: the result is then null.
+inline constexpr LONG kMaxFontHeight = 512;
 HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,

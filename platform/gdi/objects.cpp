@@ -215,7 +215,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
-  if (!font) return nullptr;
+  if (!font || font->lfHeight < -kMaxFontHeight || font->lfHeight > kMaxFontHeight) return nullptr;
   auto f = std::make_unique<FontObject>();
   f->logFont = *font;
   f->logFont.lfFaceName[LF_FACESIZE - 1] = 0;

@@ -2,10 +2,15 @@
 // character, not a mark that underlines the next letter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "app/draw_helpers.h"
 #include "app/reader_dlg.h"
 #include "platform/gdi/gdi.h"
 #include "res/resource.h"
+#include "settings/registry_key.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
 
@@ -88,6 +93,69 @@ TEST_F(ReaderPaintTest, PaintsLeaveNoObjectOrContextBehind) {
     dlg.DoModal();
     EXPECT_EQ(objectsAfter, objects) << "picture background: " << isImage;
     EXPECT_EQ(contextsAfter, contexts) << "picture background: " << isImage;
+  }
+}
+
+// A stored "Size" no font can be made at draws the page at the first-start
+// height instead of leaving it blank; the stored value stays until the user
+// picks a size.
+TEST_F(ReaderPaintTest, AStoredHeightNoFontCanBeMadeAtDrawsAtTheFirstStartHeight) {
+  const auto workArea = [this] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = reader_test::kWorkAreaTop; y < reader_test::kWorkAreaTop + 268; ++y)
+      for (int x = 0; x < 240; ++x) pixels.push_back(driver_.Pixel(x, y));
+    return pixels;
+  };
+  Store([](ReaderSettings& s) { s.m_bIsImage = FALSE; });
+  std::vector<std::uint32_t> firstStart;
+  {
+    CReaderDlg dlg;
+    driver_.Then([&] { firstStart = workArea(); });
+    dlg.DoModal();
+  }
+  ASSERT_FALSE(firstStart.empty());
+  const int textPixels = static_cast<int>(std::count(
+      firstStart.begin(), firstStart.end(), qm::PixelFromColor(RGB(0, 128, 0))));
+  ASSERT_GT(textPixels, 100) << "the first-start page shows green words";
+
+  const struct {
+    const char* what;
+    std::vector<BYTE> stored;  // the bytes of "Size"
+    DWORD type;
+    LONG loaded;               // the height they give
+  } cases[] = {
+      {"-2^31", {0x00, 0x00, 0x00, 0x80}, REG_DWORD, std::numeric_limits<LONG>::min()},
+      {"2^31-1", {0xFF, 0xFF, 0xFF, 0x7F}, REG_DWORD, std::numeric_limits<LONG>::max()},
+      {"three bytes of hex", {0xF0, 0xFF, 0xFF}, REG_BINARY, 0x00FFFFF0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      CRegistry key;
+      ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kInitKeyPath, FALSE));
+      ASSERT_EQ(RegSetValueEx(key.m_hKey, u"Size", 0, c.type, c.stored.data(),
+                              static_cast<DWORD>(c.stored.size())),
+                ERROR_SUCCESS);
+    }
+    CReaderDlg dlg;
+    std::vector<std::uint32_t> shown, large;
+    LONG heightShown = 0;
+    driver_.Then([&] {
+             shown = workArea();
+             heightShown = dlg.m_logFont.lfHeight;
+           })
+        .Command(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(heightShown, c.loaded) << "the stored height is kept";
+    EXPECT_TRUE(shown == firstStart) << "not drawn at the first-start height";
+    EXPECT_EQ(Stored().m_logFont.lfHeight, c.loaded) << "ok stores it unchanged";
+
+    // Once the user picks a size, that size is drawn and kept.
+    CReaderDlg again;
+    driver_.Command(ID_SIZE_LARGE).Then([&] { large = workArea(); }).Command(IDOK);
+    again.DoModal();
+    EXPECT_FALSE(large == firstStart);
+    EXPECT_EQ(Stored().m_logFont.lfHeight, -20);
   }
 }
 

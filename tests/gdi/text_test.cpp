@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -84,6 +86,30 @@ TEST(Text, PositiveHeightIsTheCellHeight) {
     EXPECT_GT(tm.tmInternalLeading, 0);
     SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+  }
+}
+
+// Heights the font engine cannot make are refused, not drawn as something
+// else; every height up to the limit either way is made.
+TEST(Text, AFontHeightBeyondTheEnginesLimitIsRefused) {
+  const struct {
+    LONG height;
+    bool made;
+  } cases[] = {{0, true},
+               {-16, true},
+               {-kMaxFontHeight, true},
+               {kMaxFontHeight, true},
+               {-kMaxFontHeight - 1, false},
+               {kMaxFontHeight + 1, false},
+               {std::numeric_limits<LONG>::min(), false},
+               {std::numeric_limits<LONG>::max(), false},
+               {0x00FFFFF0, false}};
+  for (const auto& c : cases) {
+    LOGFONT lf{};
+    lf.lfHeight = c.height;
+    HFONT font = CreateFontIndirect(&lf);
+    EXPECT_EQ(font != nullptr, c.made) << c.height;
+    if (font != nullptr) DeleteObject(font);
   }
 }
 
