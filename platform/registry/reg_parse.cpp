@@ -4,11 +4,11 @@
 // keys are found through hash tables while the file is read, so the time
 // grows with the size of the file, however many values one key holds.
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/base/cstring.h"
+#include "platform/registry/name_index.h"
 #include "platform/registry/reg_text.h"
 #include "platform/registry/reg_utf.h"
 
@@ -20,6 +20,10 @@ constexpr DWORD kRegBinary = 3;
 constexpr DWORD kRegDword = 4;
 constexpr std::string_view kUtf16Bom = "\xFF\xFE";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// From this many values on, a key takes room for the rest of the file.
+constexpr size_t kManyValues = 4096;
+// The shortest line that sets a value: @=""
+constexpr size_t kShortestValueLine = 5;
 
 // Names match without regard to letter case, as CompareNames orders them.
 struct FoldedHash {
@@ -33,32 +37,48 @@ struct FoldedEqual {
   bool operator()(std::u16string_view a, std::u16string_view b) const { return NamesEqual(a, b); }
 };
 
-// A key while the file is read. Values sit in a deque so that the names the
-// index points into never move; a deleted value leaves an empty slot.
+// A key while the file is read: its values in the order they were made,
+// found by name through an index; a value deleted in the file is marked gone
+// and left out at the end.
 struct KeyBuilder {
+  KeyBuilder() = default;
+  KeyBuilder(const KeyBuilder&) = delete;  // the index refers to this object
+  KeyBuilder& operator=(const KeyBuilder&) = delete;
+
   std::u16string name;
-  std::deque<std::optional<Value>> values;
-  std::unordered_map<std::u16string_view, size_t, FoldedHash, FoldedEqual> valueAt;
+  std::vector<Value> values;
+  std::vector<bool> gone;
+  size_t goneCount = 0;
+  NameIndex valueAt{[this](size_t i) { return std::u16string_view(values[i].name); }};
   std::unordered_map<std::u16string_view, std::unique_ptr<KeyBuilder>, FoldedHash, FoldedEqual>
       subkeys;
 
   // A value set again keeps its place and the spelling of its first name.
-  void SetValue(std::u16string valueName, DWORD type, std::vector<BYTE> data) {
-    if (auto it = valueAt.find(valueName); it != valueAt.end()) {
-      values[it->second]->type = type;
-      values[it->second]->data = std::move(data);
+  // `moreAtMost` bounds the values the rest of the file can add.
+  void SetValue(std::u16string valueName, DWORD type, std::vector<BYTE> data, size_t moreAtMost) {
+    if (const size_t at = valueAt.Find(valueName); at != NameIndex::kNone) {
+      values[at].type = type;
+      values[at].data = std::move(data);
       return;
     }
-    values.emplace_back(Value{std::move(valueName), type, std::move(data)});
-    valueAt.emplace(values.back()->name, values.size() - 1);
+    // A key of many values takes room for all the file may still hold at
+    // once: only the address space, the pages come as they are written, and
+    // no value is moved again.
+    if (values.size() == values.capacity() && values.size() >= kManyValues) {
+      values.reserve(values.size() + moreAtMost + 1);
+      gone.reserve(values.capacity());
+    }
+    valueAt.Add(valueName, values.size());
+    values.push_back(Value{std::move(valueName), type, std::move(data)});
+    gone.push_back(false);
   }
 
   void RemoveValue(std::u16string_view valueName) {
-    auto it = valueAt.find(valueName);
-    if (it == valueAt.end()) return;
-    const size_t slot = it->second;
-    valueAt.erase(it);  // before the name it points into goes
-    values[slot].reset();
+    const size_t at = valueAt.Find(valueName);
+    if (at == NameIndex::kNone) return;
+    valueAt.Remove(valueName);
+    gone[at] = true;
+    ++goneCount;
   }
 
   KeyBuilder& Subkey(std::u16string_view keyName) {
@@ -80,12 +100,14 @@ struct KeyBuilder {
   Key Build() && {
     Key key;
     key.name = std::move(name);
-    key.values.reserve(valueAt.size());
-    valueAt.clear();
-    for (auto& slot : values) {
-      if (slot) key.values.push_back(std::move(*slot));
+    if (goneCount == 0) {
+      key.values = std::move(values);
+    } else {
+      key.values.reserve(values.size() - goneCount);
+      for (size_t i = 0; i < values.size(); ++i) {
+        if (!gone[i]) key.values.push_back(std::move(values[i]));
+      }
     }
-    values.clear();
     std::vector<std::unique_ptr<KeyBuilder>> children;
     children.reserve(subkeys.size());
     for (auto& [unused, child] : subkeys) children.push_back(std::move(child));
@@ -201,6 +223,10 @@ class Parser {
     return true;
   }
 
+  size_t ValuesLeftAtMost() const {
+    return pos_ < text_.size() ? (text_.size() - pos_) / kShortestValueLine : 0;
+  }
+
   bool Refuse(const char* why) {
     if (error_ != nullptr) *error_ = "line " + std::to_string(lineNumber_) + ": " + why;
     return false;
@@ -308,7 +334,7 @@ class Parser {
       }
       data.push_back(0);
       data.push_back(0);
-      current_->SetValue(std::move(name), kRegSz, std::move(data));
+      current_->SetValue(std::move(name), kRegSz, std::move(data), ValuesLeftAtMost());
       return true;
     }
     if (line.substr(0, 6) == "dword:") {
@@ -317,7 +343,8 @@ class Parser {
       if (!v || !OnlyComment(line)) return Refuse("bad dword");
       current_->SetValue(std::move(name), kRegDword,
                          {static_cast<BYTE>(*v), static_cast<BYTE>(*v >> 8),
-                          static_cast<BYTE>(*v >> 16), static_cast<BYTE>(*v >> 24)});
+                          static_cast<BYTE>(*v >> 16), static_cast<BYTE>(*v >> 24)},
+                         ValuesLeftAtMost());
       return true;
     }
     DWORD type;
@@ -335,7 +362,7 @@ class Parser {
     }
     std::vector<BYTE> bytes;
     if (!HexList(line, bytes)) return Refuse("bad hex list");
-    current_->SetValue(std::move(name), type, std::move(bytes));
+    current_->SetValue(std::move(name), type, std::move(bytes), ValuesLeftAtMost());
     return true;
   }
 
