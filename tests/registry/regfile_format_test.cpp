@@ -1,6 +1,7 @@
 // Reading registry files written by hand or by the registry editor.
 #include <gtest/gtest.h>
 
+#include "platform/base/cstring.h"
 #include "platform/registry/reg_text.h"
 #include "platform/registry/reg_tree.h"
 
@@ -112,6 +113,38 @@ TEST(RegFileFormat, DeletesKeysAndValuesAsItReads) {
   EXPECT_EQ(names, (std::vector<std::u16string>{u"a", u"c", u"b"})) << "a value set again after its deletion comes last";
   ASSERT_EQ(keep->subkeys.size(), 1u);
   EXPECT_EQ(keep->subkeys[0].name, u"Stays");
+}
+
+// Many values in one key, set, deleted and set again under other letter
+// cases: each is found by its name however many there are.
+TEST(RegFileFormat, KeepsTrackOfManyValuesByName) {
+  constexpr int kCount = 30000;
+  std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Many]\n";
+  for (int i = 0; i < kCount; ++i) text += "\"Name" + std::to_string(i) + "\"=dword:" + std::to_string(i % 10) + "\n";
+  for (int i = 0; i < kCount; i += 3) text += "\"NAME" + std::to_string(i) + "\"=-\n";      // every third goes
+  for (int i = 0; i < kCount; i += 6) text += "\"name" + std::to_string(i) + "\"=dword:a\n";  // half come back, last
+  for (int i = 1; i < kCount; i += 3) text += "\"nAmE" + std::to_string(i) + "\"=dword:b\n";  // set again in place
+  std::string error;
+  const auto hive = ParseRegFile(text, &error);
+  ASSERT_TRUE(hive.has_value()) << error;
+  const qm::reg::Key* key = FindKey(hive->root(Root::CurrentUser), {u"Many"});
+  ASSERT_NE(key, nullptr);
+  ASSERT_EQ(key->values.size(), static_cast<size_t>(kCount - kCount / 3 + kCount / 6));
+  // In place: the ones never deleted, in their order, those set again with
+  // their new data and first spelling.
+  size_t at = 0;
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 3 == 0) continue;
+    const qm::reg::Value& value = key->values[at++];
+    ASSERT_EQ(value.name, u"Name" + CString::FromUtf8(std::to_string(i)).str());
+    ASSERT_EQ(value.data[0], i % 3 == 1 ? 0xb : i % 10);
+  }
+  // At the end: the deleted ones set again, under their new spelling.
+  for (int i = 0; i < kCount; i += 6) {
+    const qm::reg::Value& value = key->values[at++];
+    ASSERT_EQ(value.name, u"name" + CString::FromUtf8(std::to_string(i)).str());
+    ASSERT_EQ(value.data[0], 0xa);
+  }
 }
 
 TEST(RegFileFormat, RefusesWhatTheSyntaxDoesNotHold) {
