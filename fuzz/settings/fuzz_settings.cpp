@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,7 +14,20 @@
 #include "settings/reader_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/quillmere-fuzz-settings-" + std::to_string(::getpid()) + ".reg";
+  // A folder of this process's own: a file that is not understood is kept
+  // aside beside it at the save, and is cleared away before the next input.
+  static const struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("quillmere-fuzz-settings-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } scratch;
+  const std::filesystem::path& folder = scratch.path;
+  static const std::string path = (folder / "registry.reg").string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -36,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (picture < kFirstBackgroundImageId || picture >= kFirstBackgroundImageId + kBackgroundImageCount)
     std::abort();
   // What was loaded, stored and loaded again, is the same.
-  settings.SaveSettings();
+  if (!settings.SaveSettings()) std::abort();
   ReaderSettings again;
   again.LoadSettings();
   if (again.m_nVerseIndex != settings.m_nVerseIndex || again.m_nFontColor != settings.m_nFontColor ||
