@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/answer_within.h"
+#include "tests/support/answer_unless_stuck.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST(CFile, APipeInPlaceOfAFileIsRefusedAtOnce) {
   const UINT modes[] = {CFile::modeRead, CFile::modeReadWrite, CFile::modeWrite,
                         CFile::modeCreate | CFile::modeWrite};
   for (UINT mode : modes) {
-    EXPECT_EQ(qmtest::AnswerWithin([&] {
+    EXPECT_EQ(qmtest::AnswerUnlessStuck([&] {
                 CFile file;
                 return file.Open(dir.Wide("pipe.gbd"), mode) != FALSE;
               }),

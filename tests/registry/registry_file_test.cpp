@@ -10,7 +10,7 @@
 #include "platform/registry/reg_store.h"
 #include "platform/registry/reg_text.h"
 #include "tests/registry/registry_fixture.h"
-#include "tests/support/answer_within.h"
+#include "tests/support/answer_unless_stuck.h"
 
 namespace {
 
@@ -275,13 +275,13 @@ TEST_F(RegistryTest, NotAFileIsReportedAndLeftAlone) {
     } else {
       ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
     }
-    EXPECT_EQ(qmtest::AnswerWithin([] {
+    EXPECT_EQ(qmtest::AnswerUnlessStuck([] {
                 HKEY key = nullptr;
                 return RegOpenKeyEx(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &key) ==
                        ERROR_FILE_NOT_FOUND;
               }),
               "no");
-    EXPECT_EQ(qmtest::AnswerWithin([] {
+    EXPECT_EQ(qmtest::AnswerUnlessStuck([] {
                 HKEY key = nullptr;
                 const LONG created = RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Fresh", 0,
                                                     nullptr, REG_OPTION_NON_VOLATILE,
