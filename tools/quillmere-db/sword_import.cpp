@@ -19,6 +19,8 @@ using sword::SWModule;
 using sword::VerseKey;
 
 constexpr std::string_view kBibleType = "Biblical Texts";
+// Where Debian's libsword-common keeps the book names of every language.
+constexpr const char* kSystemLocales = "/usr/share/sword/locales.d";
 
 // A manager whose modules render bare words: every option filter that adds
 // notes, numbers, tags or headings is off.
@@ -50,6 +52,14 @@ std::string Latin1ToUtf8(std::string_view latin1) {
   return out;
 }
 
+// (getLocale answers with the default locale for any name it lacks.)
+bool HasLocale(sword::LocaleMgr& locales, const std::string& language) {
+  for (const auto& name : locales.getAvailableLocales()) {
+    if (language == name.c_str()) return true;
+  }
+  return false;
+}
+
 // English modules take the names of the shipped texts ("1 Samuel",
 // "Psalm", "Revelation"): SWORD's own English ones are its untranslated
 // canon ("I Samuel", "Revelation of John"). Other languages take SWORD's
@@ -59,7 +69,10 @@ class BookNames {
   BookNames(VerseKey& key, const std::string& language, std::vector<std::string>& notices) {
     english_ = language.empty() || language.rfind("en", 0) == 0;
     if (english_) return;
-    if (sword::LocaleMgr::getSystemLocaleMgr()->getLocale(language.c_str()) != nullptr) {
+    sword::LocaleMgr* locales = sword::LocaleMgr::getSystemLocaleMgr();
+    // With SWORD_PATH set, the library looks for book names only there.
+    if (!HasLocale(*locales, language)) locales->loadConfigDir(kSystemLocales);
+    if (HasLocale(*locales, language)) {
       key.setLocale(language.c_str());
     } else {
       notices.push_back("SWORD has no book names in the module's language \"" + language +
@@ -82,9 +95,12 @@ std::string Location(const std::string& book, int chapter, int first, int last) 
   return location;
 }
 
+// The first few names, then how many more.
 std::string JoinNames(const std::vector<std::string>& names) {
+  constexpr size_t kNamed = 20;
   std::string joined;
-  for (const auto& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  for (size_t i = 0; i < names.size() && i < kNamed; ++i) joined += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kNamed) joined += " and " + std::to_string(names.size() - kNamed) + " more";
   return joined;
 }
 
