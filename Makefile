@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all packages configure build run today test test-unit test-asan fuzz bench install clean
+.PHONY: all packages configure build run today test test-unit test-asan fuzz bench install docs-pictures deb clean
 
 all: build
 
@@ -55,6 +55,10 @@ bench: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The README's pictures, made again from the program (see docs/pictures.txt).
+docs-pictures: build
+	docs/make-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
