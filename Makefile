@@ -56,6 +56,13 @@ bench: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package quillmere_<version>_<arch>.deb in the build folder,
+# checked by lintian.
+deb: build
+	@scripts/ensure-packages scripts/packages.txt
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/quillmere_*.deb
+
 # The README's pictures, made again from the program (see docs/pictures.txt).
 docs-pictures: build
 	docs/make-pictures $(BUILD) docs
