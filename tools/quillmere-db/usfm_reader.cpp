@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/base/codepage.h"
 #include "tools/quillmere-db/verse_words.h"
 
 namespace {
@@ -54,21 +55,15 @@ Kind Classify(const std::string& name) {
   return Kind::kUnknown;
 }
 
-// The first line holding a byte that is not UTF-8, or 0.
-int FirstLineNotUtf8(std::string_view s) {
-  int line = 1;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b == '\n') ++line;
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                 : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) return line;
-    for (int k = 1; k <= extra; ++k) {
-      if ((static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return line;
-    }
-    i += static_cast<size_t>(extra) + 1;
+// The first line that is not valid UTF-8, or 0.
+int FirstLineNotUtf8(std::string_view text) {
+  for (int line = 1;; ++line) {
+    const size_t end = text.find('\n');
+    const std::string_view one = text.substr(0, end);
+    if (qm::WideToUtf8(qm::Utf8ToWide(one)) != one) return line;
+    if (end == std::string_view::npos) return 0;
+    text.remove_prefix(end + 1);
   }
-  return 0;
 }
 
 // "3", "3-4", "12a": the verse numbers of a \v.

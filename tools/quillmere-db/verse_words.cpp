@@ -1,7 +1,6 @@
 #include "tools/quillmere-db/verse_words.h"
 
-#include <cstdint>
-#include <vector>
+#include "platform/base/codepage.h"
 
 namespace {
 
@@ -9,53 +8,35 @@ constexpr char32_t kNote = static_cast<char32_t>(kRemovedNote);
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kPilcrow = U'¶';  // a paragraph mark, noise in a one-verse view
 
-// Decodes UTF-8; a malformed byte becomes U+FFFD so nothing is lost silently.
-std::u32string Decode(std::string_view s) {
+// UTF-8 as code points; a malformed byte becomes U+FFFD, so nothing is lost
+// silently.
+std::u32string Decode(std::string_view utf8) {
+  const std::u16string wide = qm::Utf8ToWide(utf8);
   std::u32string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra == 0) {
-      out += b;
-      ++i;
-      continue;
+  out.reserve(wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t c = wide[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size()) {
+      out += 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (wide[++i] - 0xDC00);
+    } else {
+      out += c;
     }
-    char32_t code = extra > 0 ? (b & (0x3F >> extra)) : 0;
-    bool ok = extra > 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      ok = (c & 0xC0) == 0x80;
-      code = (code << 6) | (c & 0x3F);
-    }
-    if (!ok) {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    out += code;
-    i += static_cast<size_t>(extra) + 1;
   }
   return out;
 }
 
-void Encode(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+std::string Encode(std::u32string_view text) {
+  std::u16string wide;
+  wide.reserve(text.size());
+  for (char32_t c : text) {
+    if (c >= 0x10000) {
+      wide += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      wide += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<char16_t>(c);
+    }
   }
+  return qm::WideToUtf8(wide);
 }
 
 bool IsSpace(char32_t c) {
@@ -161,10 +142,7 @@ std::string FinishVerseWords(std::string_view utf8) {
     }
   }
 
-  std::string out;
-  out.reserve(tidy.size() + tidy.size() / 8);
-  for (char32_t c : tidy) Encode(c, out);
-  return out;
+  return Encode(tidy);
 }
 
 std::string FinishBookName(std::string_view utf8) {
