@@ -80,6 +80,22 @@ void WriteDailyTranslation(const qmtest::TempDir& dir, const std::vector<std::st
   }
 }
 
+TEST(ImportUsfm, ProgressIsShownOnATerminalOnly) {
+  qmtest::TempDir dir;
+  const std::string import = ShellQuote(QM_DB_TOOL) + " import usfm " + ShellQuote(kUsfmFolder) + " " +
+                             ShellQuote(dir / "t.gbd");
+  // script(1) gives the tool a terminal of its own and copies what it shows.
+  Result onTerminal = qmtest::RunCommand(dir, "/usr/bin/script", "-qec " + ShellQuote(import) + " /dev/null");
+  ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+  EXPECT_NE(onTerminal.out.find("\rquillmere-db: reading 01-JHN.usfm (33%)\x1b[K"), std::string::npos)
+      << onTerminal.out;
+  EXPECT_NE(onTerminal.out.find("\r\x1b[K"), std::string::npos);  // and cleared at the end
+
+  Result redirected = RunTool(dir, "import usfm " + ShellQuote(kUsfmFolder) + " " + ShellQuote(dir / "t.gbd"));
+  ASSERT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.err.find("reading"), std::string::npos) << redirected.err;
+}
+
 TEST(ImportUsfm, DailyVersesNameWhatIsMissingAndSkipOnlyWhenAsked) {
   qmtest::TempDir dir;
   dir.Write("daily.gbd", "the old database");
