@@ -142,6 +142,7 @@ qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) 
   theApp.onInitInstance = nullptr;
   qm::Surface shot;
   EXPECT_TRUE(qm::ReadPng(path, shot));
+  std::remove(path.c_str());
   return shot;
 }
 
