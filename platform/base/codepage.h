@@ -19,6 +19,8 @@ std::u16string AnsiToWide(std::string_view ansi);
 bool WideToAnsi(std::u16string_view wide, std::string& out);
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
+// Appends one code point (below 0x110000) as UTF-8.
+void AppendUtf8CodePoint(std::string& out, char32_t codePoint);
 
 }  // namespace qm
 
