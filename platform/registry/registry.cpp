@@ -129,18 +129,18 @@ const Key* KeyIn(const OpenKey& open, const Hive& file) {
 }
 
 // The key as the handle sees it: its own view once it has changes, else its
-// snapshot of the file (held by `file`).
-LONG SeenKey(const OpenKey& open, std::shared_ptr<const Hive>& file, const Key*& key) {
+// snapshot of the file (held by `file`), taken anew after this program wrote.
+LONG SeenKey(OpenKey& open, std::shared_ptr<const Hive>& file, const Key*& key) {
   if (open.deleted) return ERROR_KEY_DELETED;
   if (open.view) {
     key = &*open.view;
     return ERROR_SUCCESS;
   }
-  if (open.snapshot && open.version == g_written) {
-    file = open.snapshot;
-  } else if (const LONG rc = ReadCurrent(file); rc != ERROR_SUCCESS) {
-    return rc;
+  if (!open.snapshot || open.version != g_written) {
+    if (const LONG rc = ReadCurrent(open.snapshot); rc != ERROR_SUCCESS) return rc;
+    open.version = g_written;
   }
+  file = open.snapshot;
   key = KeyIn(open, *file);
   return key == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
 }
@@ -371,7 +371,7 @@ LONG RegQueryValueEx(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LP
                      LPDWORD lpcbData) {
   std::lock_guard guard(g_mutex);
   OpenKey rootKey;
-  const OpenKey* open = Resolve(hKey, rootKey);
+  OpenKey* open = Resolve(hKey, rootKey);
   if (open == nullptr) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
@@ -440,7 +440,7 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LP
                   LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME) {
   std::lock_guard guard(g_mutex);
   OpenKey rootKey;
-  const OpenKey* open = Resolve(hKey, rootKey);
+  OpenKey* open = Resolve(hKey, rootKey);
   if (open == nullptr) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
@@ -458,7 +458,7 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchVal
                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   std::lock_guard guard(g_mutex);
   OpenKey rootKey;
-  const OpenKey* open = Resolve(hKey, rootKey);
+  OpenKey* open = Resolve(hKey, rootKey);
   if (open == nullptr) return ERROR_INVALID_HANDLE;
   std::shared_ptr<const Hive> file;
   const Key* key = nullptr;
