@@ -11,6 +11,7 @@
 #include "platform/registry/reg_text.h"
 #include "tests/registry/registry_fixture.h"
 #include "tests/support/answer_unless_stuck.h"
+#include "tests/support/killed_saving.h"
 
 namespace {
 
@@ -83,49 +84,22 @@ void ExpectWholeSave(const std::string& text, DWORD reported) {
 }
 
 // A writer saves two values through one key, again and again, and is killed
-// at a random point of a save: the file always holds one whole save. The
-// test waits for the saves the writer reports, never for a time.
+// at a random point of a save: the file always holds one whole save.
 TEST_F(RegistryTest, FileHoldsWholeSavesWhenTheWriterIsKilled) {
   std::mt19937 random(20261217);
-  DWORD reported = 0;
+  int reported = 0;
   for (int round = 0; round < 12; ++round) {
-    int saves[2];
-    ASSERT_EQ(pipe(saves), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(saves[0]);
-      // Go on from the last step stored, so that every state on disk stays
-      // one of this sequence.
-      DWORD step = 0;
-      {
-        qm::RegKey key(Create(HKEY_CURRENT_USER, u"Software\\Crash"));
-        QueryDword(key.Get(), u"Counter", step);
-      }
-      for (++step;; ++step) {
-        HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Crash");
-        SetDword(key, u"Counter", step);
-        std::vector<BYTE> blob(3000, static_cast<BYTE>(step));
-        RegSetValueEx(key, u"Blob", 0, REG_BINARY, blob.data(), 3000);
-        if (RegCloseKey(key) != ERROR_SUCCESS) _exit(1);
-        if (write(saves[1], &step, sizeof step) != sizeof step) _exit(1);
-      }
-    }
-    close(saves[1]);
-    // Let it finish a random number of saves, then kill it in the next.
-    const int wanted = std::uniform_int_distribution<>(1, 20)(random);
-    for (int n = 0; n < wanted; ++n) {
-      ASSERT_EQ(read(saves[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
-    // Saves it reported that were not read yet.
-    while (read(saves[0], &reported, sizeof reported) == sizeof reported) {
-    }
-    close(saves[0]);
-    ExpectWholeSave(FileText(), reported);
+    const auto last = qmtest::KillWhileSaving(
+        reported + 1, std::uniform_int_distribution<>(1, 20)(random), [](int step) {
+          HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Crash");
+          SetDword(key, u"Counter", static_cast<DWORD>(step));
+          std::vector<BYTE> blob(3000, static_cast<BYTE>(step));
+          RegSetValueEx(key, u"Blob", 0, REG_BINARY, blob.data(), 3000);
+          return RegCloseKey(key) == ERROR_SUCCESS;
+        });
+    ASSERT_TRUE(last.has_value()) << "the writer failed on its own";
+    reported = *last;
+    ExpectWholeSave(FileText(), static_cast<DWORD>(reported));
   }
   EXPECT_TRUE(FilesStartingWith("registry.reg.broken").empty());
   // The running registry reads it too.

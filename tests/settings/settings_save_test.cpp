@@ -10,6 +10,7 @@
 #include "platform/registry/registry.h"
 #include "tests/settings/settings_fixture.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/killed_saving.h"
 
 namespace {
 
@@ -88,36 +89,16 @@ TEST_F(SettingsTest, TwoProgramsSavingAtOnceLeaveOneWholeSet) {
 }
 
 // A program killed at any point of an "ok" leaves the set stored before it
-// or the new one, never a part of each. The test waits for the saves the
-// program reports, never for a time.
+// or the new one, never a part of each.
 TEST_F(SettingsTest, AProgramKilledInTheMiddleOfASaveLeavesTheOldOrTheNewSet) {
   std::mt19937 random(1217);
   int reported = -1;
   for (int round = 0; round < 10; ++round) {
-    int saves[2];
-    ASSERT_EQ(pipe(saves), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(saves[0]);
-      for (int n = reported + 1;; ++n) {
-        if (!Numbered(n % 5).SaveSettings()) _exit(1);
-        if (write(saves[1], &n, sizeof n) != sizeof n) _exit(1);
-      }
-    }
-    close(saves[1]);
-    const int wanted = std::uniform_int_distribution<>(1, 8)(random);
-    for (int i = 0; i < wanted; ++i) {
-      ASSERT_EQ(read(saves[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving program failed on its own";
-    // Saves it reported that were not read yet.
-    while (read(saves[0], &reported, sizeof reported) == sizeof reported) {
-    }
-    close(saves[0]);
+    const auto last =
+        qmtest::KillWhileSaving(reported + 1, std::uniform_int_distribution<>(1, 8)(random),
+                                [](int n) { return Numbered(n % 5).SaveSettings() != FALSE; });
+    ASSERT_TRUE(last.has_value()) << "the saving program failed on its own";
+    reported = *last;
     const ReaderSettings stored = Loaded();
     EXPECT_TRUE(Same(stored, Numbered(reported % 5)) || Same(stored, Numbered((reported + 1) % 5)))
         << Describe(stored) << " after save " << reported;
