@@ -22,6 +22,8 @@ struct InputEvent {
     kKeyDown,      // `key` is a virtual-key code
     kKeyUp,
     kText,         // `text` typed (UTF-16), one WM_CHAR per unit
+    kWheel,        // the wheel turned `notches` (positive: away from the
+                   // user) with the pointer at `point`
     kClose,        // the user closes the window: WM_CLOSE to the top window
     kFocusLost,    // the keyboard went to another program (Alt+Tab): keys
                    // held now are let go there, not here
@@ -30,6 +32,7 @@ struct InputEvent {
   Kind kind = Kind::kPointerMove;
   POINT point{0, 0};
   UINT key = 0;
+  int notches = 0;
   std::u16string text;
   std::function<void()> step;
 };

@@ -18,6 +18,7 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool buttonDown = false;
+  POINT pointer{0, 0};  // where the pointer was last seen, for the wheel
 
   ~Impl() {
     if (texture) SDL_DestroyTexture(texture);
@@ -159,8 +160,8 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Window* w,
-               SDL_Renderer* r, SDL_Texture* t) {
+void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector<InputEvent>& out,
+               SDL_Window* w, SDL_Renderer* r, SDL_Texture* t) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -169,10 +170,12 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
       buttonDown = down;
       InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
       ev.point = POINT{e.button.x, e.button.y};
+      pointer = ev.point;
       out.push_back(std::move(ev));
       return;
     }
     case SDL_MOUSEMOTION:
+      pointer = POINT{e.motion.x, e.motion.y};
       if (buttonDown) {
         InputEvent ev = Make(InputEvent::Kind::kPointerMove);
         ev.point = POINT{e.motion.x, e.motion.y};
@@ -180,17 +183,11 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
       }
       return;
     case SDL_MOUSEWHEEL: {
-      int notches = e.wheel.y;
-      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      const UINT vk = notches > 0 ? VK_UP : VK_DOWN;
-      for (int i = 0; i < std::abs(notches); ++i) {
-        InputEvent down = Make(InputEvent::Kind::kKeyDown);
-        down.key = vk;
-        out.push_back(down);
-        InputEvent up = Make(InputEvent::Kind::kKeyUp);
-        up.key = vk;
-        out.push_back(up);
-      }
+      InputEvent ev = Make(InputEvent::Kind::kWheel);
+      ev.notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ev.notches = -ev.notches;
+      ev.point = pointer;
+      if (ev.notches != 0) out.push_back(std::move(ev));
       return;
     }
     case SDL_KEYDOWN:
@@ -239,9 +236,9 @@ Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& eve
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
   if (!got) return WaitResult::kTimeout;
   const size_t before = events.size();
-  Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
   while (SDL_PollEvent(&e)) {
-    Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+    Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
   }
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }

@@ -134,6 +134,13 @@ TestDriver& TestDriver::PointerUp(int x, int y) {
   return *this;
 }
 
+TestDriver& TestDriver::Wheel(int x, int y, int notches) {
+  InputEvent e = Pointer(InputEvent::Kind::kWheel, x, y);
+  e.notches = notches;
+  backend_->Push(std::move(e));
+  return *this;
+}
+
 TestDriver& TestDriver::Key(UINT vk) {
   backend_->Push(KeyEvent(InputEvent::Kind::kKeyDown, vk));
   backend_->Push(KeyEvent(InputEvent::Kind::kKeyUp, vk));

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ui/builtin_classes.h"
+#include "platform/ui/list_view.h"
 #include "platform/ui/paint_util.h"
 #include "platform/ui/resource_types.h"
 #include "platform/ui/theme.h"
@@ -243,6 +244,7 @@ void RegisterBuiltinClasses() {
   RegisterDialogClass();
   RegisterStaticClass();
   RegisterButtonClass();
+  RegisterListViewClass();
   RegisterShellClasses();
   RegisterCommandBarClass();
   RegisterMenuPopupClass();

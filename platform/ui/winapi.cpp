@@ -94,6 +94,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_MOUSEWHEEL:
+      // Up to the parent; a top-level window answers 1: not used.
+      return w->parent ? SendMessage(w->parent, message, wParam, lParam) : 1;
     case WM_SETTEXT:
       w->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : u"";
       // A control shows its text; a top-level window's text is its caption,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <cwctype>
 
 #include "platform/gdi/gdi.h"
@@ -559,6 +560,34 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       altAlone_ = false;
       DeliverPointer(e.kind, e.point);
       return;
+    case InputEvent::Kind::kWheel:
+      DeliverWheel(e.point, e.notches);
+      return;
+  }
+}
+
+// The window under the pointer gets WM_MOUSEWHEEL; the default passes it to
+// the parent. When no window used it (the top-level default answers 1), the
+// wheel works as the device's rocker: Up or Down once a notch.
+void WindowSystem::DeliverWheel(POINT p, int notches) {
+  if (notches == 0) return;
+  Window* target = grab_ ? nullptr : HitTest(p);
+  for (Window* a = target; a; a = a->parent) {
+    if (!a->Enabled()) return;
+  }
+  const int delta = notches * WHEEL_DELTA;
+  if (target && Send(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                     MAKELPARAM(p.x, p.y)) == 0) {
+    return;
+  }
+  const UINT vk = notches > 0 ? VK_UP : VK_DOWN;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    if (grab_) {
+      grab_->OnKey(vk);
+      continue;
+    }
+    DeliverKey(WM_KEYDOWN, vk);
+    DeliverKey(WM_KEYUP, vk);
   }
 }
 

@@ -175,6 +175,7 @@ class WindowSystem {
   WindowSystem();
   void DeliverInput(InputEvent& e);
   void DeliverPointer(InputEvent::Kind kind, POINT p);
+  void DeliverWheel(POINT p, int notches);
   void DeliverKey(UINT message, UINT vk);
   void FireTimers();
   void PaintTree(Window* w, std::vector<RECT>& painted);
