@@ -35,7 +35,8 @@ struct Column {
 };
 
 struct Item {
-  std::vector<std::u16string> texts;  // by column; missing ones are empty
+  std::u16string text;               // column 0
+  std::vector<std::u16string> more;  // columns 1, 2, ...; missing ones are empty
   LPARAM param = 0;
 };
 
@@ -136,8 +137,9 @@ std::u16string ListViewBehaviour::CellText(int row, int column) const {
   if (row < 0 || row >= Count()) return {};
   if (!OwnerData()) {
     const Item& item = items_[static_cast<size_t>(row)];
-    return static_cast<size_t>(column) < item.texts.size() ? item.texts[static_cast<size_t>(column)]
-                                                           : std::u16string();
+    if (column == 0) return item.text;
+    const size_t more = static_cast<size_t>(column) - 1;
+    return column > 0 && more < item.more.size() ? item.more[more] : std::u16string();
   }
   WCHAR buffer[kListViewTextMax];
   buffer[0] = 0;
@@ -159,7 +161,7 @@ int ListViewBehaviour::InsertItem(const LVITEM& item) {
   if (OwnerData()) return -1;
   const int at = std::clamp(item.iItem, 0, Count());
   Item added;
-  if ((item.mask & LVIF_TEXT) && item.pszText != nullptr) added.texts.emplace_back(item.pszText);
+  if ((item.mask & LVIF_TEXT) && item.pszText != nullptr) added.text = item.pszText;
   if (item.mask & LVIF_PARAM) added.param = item.lParam;
   items_.insert(items_.begin() + at, std::move(added));
   if (highlighted_ >= at) ++highlighted_;
@@ -194,7 +196,12 @@ int ListViewBehaviour::InsertColumn(int at, const LVCOLUMN& column) {
   columns_.insert(columns_.begin() + at, std::move(added));
   // The items' texts move with their columns.
   for (Item& item : items_) {
-    if (static_cast<size_t>(at) < item.texts.size()) item.texts.insert(item.texts.begin() + at, u"");
+    if (at == 0) {
+      item.more.insert(item.more.begin(), std::move(item.text));
+      item.text.clear();
+    } else if (static_cast<size_t>(at) - 1 < item.more.size()) {
+      item.more.insert(item.more.begin() + (at - 1), u"");
+    }
   }
   Refresh();
   return at;
@@ -203,8 +210,13 @@ int ListViewBehaviour::InsertColumn(int at, const LVCOLUMN& column) {
 bool ListViewBehaviour::SetItemText(int row, int column, LPCWSTR text) {
   if (OwnerData() || row < 0 || row >= Count() || column < 0) return false;
   Item& item = items_[static_cast<size_t>(row)];
-  if (item.texts.size() <= static_cast<size_t>(column)) item.texts.resize(static_cast<size_t>(column) + 1);
-  item.texts[static_cast<size_t>(column)] = text ? text : u"";
+  std::u16string* slot = &item.text;
+  if (column > 0) {
+    const size_t more = static_cast<size_t>(column) - 1;
+    if (item.more.size() <= more) item.more.resize(more + 1);
+    slot = &item.more[more];
+  }
+  *slot = text ? text : u"";
   Repaint();
   return true;
 }
