@@ -22,6 +22,8 @@ class SdlBackend final : public Backend {
   WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) override;
   std::int64_t NowMs() override;
   void SetIcon(HICON icon) override;
+  // SDL's system cursors: the watch and the arrow.
+  void SetWaitCursor(bool busy) override;
 
  private:
   struct Impl;

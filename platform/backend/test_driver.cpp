@@ -197,6 +197,8 @@ TestDriver& TestDriver::Wait(int milliseconds) {
 
 void TestDriver::RunUntilIdle() { WindowSystem::Get().PumpUntilIdle(); }
 
+bool TestDriver::WaitCursorShown() const { return backend_->waitCursor(); }
+
 size_t TestDriver::PendingSteps() const { return backend_->Pending(); }
 
 const Surface& TestDriver::Screen() const { return backend_->screen(); }

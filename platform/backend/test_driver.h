@@ -50,6 +50,8 @@ class TestDriver {
   int UnresolvedTaps() const { return unresolvedTaps_; }
   // The icon the window system gave the desktop (null before any).
   HICON WindowIcon() const;
+  // Whether the pointer shows as busy now.
+  bool WaitCursorShown() const;
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);
