@@ -11,5 +11,6 @@
 #include "platform/ui/afxcmn.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/commandbar.h"
+#include "platform/ui/input_panel.h"
 #include "platform/ui/resource_types.h"
 #include "platform/ui/winuser.h"

@@ -3,6 +3,7 @@
 
 #include "platform/ui/builtin_classes.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/soft_keyboard.h"
 #include "platform/ui/paint_util.h"
 #include "platform/ui/resource_types.h"
 #include "platform/ui/theme.h"
@@ -245,6 +246,7 @@ void RegisterBuiltinClasses() {
   RegisterStaticClass();
   RegisterButtonClass();
   RegisterListViewClass();
+  RegisterSoftKeyboardClass();
   RegisterShellClasses();
   RegisterCommandBarClass();
   RegisterMenuPopupClass();
