@@ -2,6 +2,7 @@
 // device.
 #include "app/reader_dlg.h"
 #include "dialogs/about_dlg.h"
+#include "dialogs/index_dlg.h"
 
 // The options sheet with its Font, Background and Database pages is not
 // built yet; until it is, "Options..." leaves the view as it is.
@@ -14,9 +15,16 @@ void CReaderDlg::OnSelectBible() {}
 // The Search dialog is not built yet; until it is, "Search..." shows nothing.
 void CReaderDlg::OnSearch() {}
 
-// The Bible Index dialog is not built yet; until it is, "Bible Index..."
-// shows nothing.
-void CReaderDlg::OnBibleIndex() {}
+// The index lists the same database; an index past this window's verse
+// count (the file changed since it was opened here) is not taken.
+void CReaderDlg::OnBibleIndex() {
+  CIndexDlg index;
+  index.SetDBName(m_strDBName);
+  if (index.DoModal() == IDOK && index.m_nSelected >= 0 && index.m_nSelected < GetVerseCount()) {
+    m_nVerseIndex = index.m_nSelected;
+    m_nFirstLine = 0;
+  }
+}
 
 void CReaderDlg::OnSendEmail() { SendDatabase(TRUE); }
 void CReaderDlg::OnSendInfrared() { SendDatabase(FALSE); }

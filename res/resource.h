@@ -6,6 +6,10 @@
 // Dialogs
 inline constexpr UINT IDD_QUILLMERE_DIALOG = 102;
 inline constexpr UINT IDD_ABOUTBOX = 151;
+inline constexpr UINT IDD_BIBLE_INDEX = 153;
+
+// Controls
+inline constexpr int IDC_VERSE_LIST = 1010;  // the Bible Index's list
 
 // Icon group of the window and the desktop entry.
 inline constexpr UINT IDR_MAINFRAME = 128;
