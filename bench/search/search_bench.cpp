@@ -17,7 +17,6 @@
 //        bench_search FILE.gbd --write-lines OUT     (the verses' 8-bit texts,
 // one a line, for whole-process peers such as grep)
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include "db/phrase_matcher.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
+#include "bench/support/page_faults.h"
 #include "platform/afx.h"
 
 namespace {
@@ -37,26 +37,6 @@ namespace {
 std::string g_path = QM_INSTALL_DIR "/web-bible.gbd";
 CBibleDB g_db;
 size_t g_textSize = 0;
-
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
-// Counts the page faults of the timed loop, per iteration.
-class FaultCounter {
- public:
-  explicit FaultCounter(benchmark::State& state) : state_(state), before_(MinorFaults()) {}
-  ~FaultCounter() {
-    state_.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - before_),
-                                                   benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  benchmark::State& state_;
-  long before_;
-};
 
 const char* PhraseOf(benchmark::State& state) { return state.range(0) == 0 ? "living water" : "the"; }
 BOOL MatchCaseOf(benchmark::State& state) { return state.range(1) ? TRUE : FALSE; }
@@ -69,7 +49,7 @@ void Label(benchmark::State& state, size_t hits) {
 void BM_Search(benchmark::State& state) {
   const CString phrase = CString::FromUtf8(PhraseOf(state));
   size_t hits = 0;
-  FaultCounter faults(state);
+  qmbench::FaultCounter faults(state);
   for (auto _ : state) {
     const VerseSearch search(g_db);
     hits = search.Find(phrase, MatchCaseOf(state)).size();
@@ -95,7 +75,7 @@ void BM_SearchRows(benchmark::State& state) {
   CListCtrl list;
   list.Attach(ResultList());
   size_t hits = 0;
-  FaultCounter faults(state);
+  qmbench::FaultCounter faults(state);
   for (auto _ : state) {
     const VerseSearch search(g_db);
     const std::vector<int> found = search.Find(phrase, MatchCaseOf(state));
@@ -114,7 +94,7 @@ void BM_SearchRows(benchmark::State& state) {
 void BM_Rule(benchmark::State& state) {
   const CString phrase = CString::FromUtf8(PhraseOf(state));
   size_t hits = 0;
-  FaultCounter faults(state);
+  qmbench::FaultCounter faults(state);
   for (auto _ : state) {
     const PhraseMatcher matcher(phrase, MatchCaseOf(state));
     hits = 0;
@@ -141,7 +121,7 @@ size_t CountMatches(const char* text, size_t size, const std::string& needle) {
 void BM_Memmem(benchmark::State& state) {
   const std::string needle = PhraseOf(state);
   size_t matches = 0;
-  FaultCounter faults(state);
+  qmbench::FaultCounter faults(state);
   for (auto _ : state) {
     matches = CountMatches(g_db.m_pText.get(), g_textSize, needle);
     benchmark::DoNotOptimize(matches);
@@ -159,7 +139,7 @@ void BM_FoldedScan(benchmark::State& state) {
   }
   std::vector<char> folded(g_textSize);
   size_t matches = 0;
-  FaultCounter faults(state);
+  qmbench::FaultCounter faults(state);
   for (auto _ : state) {
     const auto* from = reinterpret_cast<const unsigned char*>(g_db.m_pText.get());
     for (size_t i = 0; i < g_textSize; ++i) folded[i] = static_cast<char>(lower[from[i]]);
