@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "bench/support/page_faults.h"
 #include "db/catalogue.h"
 #include "db/gbd_writer.h"
@@ -106,35 +106,24 @@ BENCHMARK(BM_IndexOpenToEnd)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(BM_IndexPageDown)->ArgName("large")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DatabaseOpen)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public qmbench::MedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-      }
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nmedians (ms)          whole Bible   ten times as large\n");
     for (const char* bench : {"BM_IndexOpen", "BM_IndexOpenToEnd", "BM_DatabaseOpen"}) {
-      std::printf("  %-20s %10.2f %16.2f\n", bench + 3, medians_[std::string(bench) + "/large:0"],
-                  medians_[std::string(bench) + "/large:1"]);
+      std::printf("  %-20s %10.2f %16.2f\n", bench + 3, Median(std::string(bench) + "/large:0"),
+                  Median(std::string(bench) + "/large:1"));
     }
     for (int large : {0, 1}) {
       const std::string arg = "/large:" + std::to_string(large);
-      const double open = medians_["BM_IndexOpen" + arg];
-      const double db = medians_["BM_DatabaseOpen" + arg];
+      const double open = Median("BM_IndexOpen" + arg);
+      const double db = Median("BM_DatabaseOpen" + arg);
       std::printf("%s: Index open against the %.0f ms target: %.2f of it; the database's own open is "
                   "%.0f%% of it, the dialog's part %.2f ms\n",
                   kNames[large], kTargetMs, open / kTargetMs, open > 0 ? 100.0 * db / open : 0.0, open - db);
     }
   }
-
- private:
-  std::map<std::string, double> medians_;
 };
 
 bool WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {

@@ -22,13 +22,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "db/phrase_matcher.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
+#include "bench/support/median_reporter.h"
 #include "bench/support/page_faults.h"
 #include "platform/afx.h"
 
@@ -163,25 +163,16 @@ BENCHMARK(BM_Memmem)->ArgNames({"common", "case"})->Args({0, 1})->Args({1, 1})->
 BENCHMARK(BM_FoldedScan)->ArgNames({"common", "case"})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the medians side by side as ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public qmbench::MedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-      }
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    auto m = [&](const std::string& key) { return medians_.count(key) ? medians_[key] : 0.0; };
-    const double rareOff = m("BM_Search/common:0/case:0");
-    const double rareOn = m("BM_Search/common:0/case:1");
-    const double commonRowsOff = m("BM_SearchRows/common:1/case:0");
-    const double commonRowsOn = m("BM_SearchRows/common:1/case:1");
-    const double scan = m("BM_Memmem/common:0/case:1");
-    const double folded = m("BM_FoldedScan/common:0/case:0");
+    const double rareOff = Median("BM_Search/common:0/case:0");
+    const double rareOn = Median("BM_Search/common:0/case:1");
+    const double commonRowsOff = Median("BM_SearchRows/common:1/case:0");
+    const double commonRowsOn = Median("BM_SearchRows/common:1/case:1");
+    const double scan = Median("BM_Memmem/common:0/case:1");
+    const double folded = Median("BM_FoldedScan/common:0/case:0");
     if (rareOff <= 0 || folded <= 0 || scan <= 0) return;
     std::printf("\nmedians (ms), %zu bytes of text:\n", g_textSize);
     std::printf("  \"living water\": search %.2f (no case) %.2f (case); memmem %.2f; folded scan %.2f\n",
@@ -193,11 +184,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("  \"the\" with rows against the 40 ms target: %.2f of it (no case), %.2f (case)\n",
                 commonRowsOff / 40.0, commonRowsOn / 40.0);
     std::printf("  rule verse by verse / search, \"living water\" no case: %.1fx\n",
-                m("BM_Rule/common:0/case:0") / rareOff);
+                Median("BM_Rule/common:0/case:0") / rareOff);
   }
-
- private:
-  std::map<std::string, double> medians_;
 };
 
 bool WriteLines(const std::string& out) {

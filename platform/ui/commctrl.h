@@ -127,8 +127,6 @@ struct LVHITTESTINFO {
 // ---- Notifications (WM_NOTIFY to the parent) -------------------------------------
 
 inline constexpr UINT LVN_FIRST = 0u - 100u;
-inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
-inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 77;
 
