@@ -14,22 +14,27 @@ TEST(WaitCursor, IsBusyFromTheFirstBeginUntilTheLastEnd) {
   qm::TestDriver driver;
   CWinApp* app = AfxGetApp();
   ASSERT_NE(app, nullptr);
+  enum Call { kBegin, kEnd, kRestore };
   struct Step {
-    void (CWinApp::*call)();
+    Call call;
     bool busy;
   };
   const Step steps[] = {
-      {&CWinApp::BeginWaitCursor, true},    {&CWinApp::BeginWaitCursor, true},
-      {&CWinApp::EndWaitCursor, true},      // one is still open
-      {&CWinApp::RestoreWaitCursor, true},  {&CWinApp::EndWaitCursor, false},
-      {&CWinApp::EndWaitCursor, false},     // one too many changes nothing
-      {&CWinApp::RestoreWaitCursor, false}, // none open: the arrow stays
-      {&CWinApp::BeginWaitCursor, true},    {&CWinApp::RestoreWaitCursor, true},
-      {&CWinApp::EndWaitCursor, false},     // the Search dialog's order: restore, then end
+      {kBegin, true},    {kBegin, true},
+      {kEnd, true},      // one is still open
+      {kRestore, true},  {kEnd, false},
+      {kEnd, false},     // one too many changes nothing
+      {kRestore, false}, // none open: the arrow stays
+      {kBegin, true},    {kRestore, true},
+      {kEnd, false},     // the Search dialog's order: restore, then end
   };
   EXPECT_FALSE(driver.WaitCursorShown());
   for (size_t i = 0; i < std::size(steps); ++i) {
-    (app->*steps[i].call)();
+    switch (steps[i].call) {
+      case kBegin: app->BeginWaitCursor(); break;
+      case kEnd: app->EndWaitCursor(); break;
+      case kRestore: app->RestoreWaitCursor(); break;
+    }
     EXPECT_EQ(driver.WaitCursorShown(), steps[i].busy) << "step " << i;
   }
 }
