@@ -70,6 +70,8 @@ void ExpectCompleteState(const std::string& text) {
   if (key == nullptr) return;  // killed before its first change
   const qm::reg::Value* counter = key->FindValue(u"Counter");
   const qm::reg::Value* blob = key->FindValue(u"Blob");
+  // Killed after making the key, before its first value: a whole change too.
+  if (counter == nullptr && blob == nullptr) return;
   ASSERT_NE(counter, nullptr);
   if (blob == nullptr) return;
   ASSERT_EQ(blob->data.size(), 3000u);
