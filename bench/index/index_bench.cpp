@@ -7,6 +7,7 @@
 //   IndexOpenToEnd  the same, then End pressed and the last rows painted;
 //   DatabaseOpen    CBibleDB::Open of the same file alone, the part of the
 //                   open that grows with the database.
+// The year of daily verses (366) shows what the dialog costs by itself.
 // Beside the target: the Index open under 5 ms whatever the size.
 //
 // Usage: bench_index [benchmark flags]. The databases lie beside the
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kNames[] = {"web-bible", "web-bible-x10"};
+constexpr const char* kNames[] = {"web-bible", "web-bible-x10", "web"};
 constexpr int kCopies = 10;
 constexpr double kTargetMs = 5.0;
 
@@ -101,10 +102,10 @@ void BM_IndexPageDown(benchmark::State& state) {
   Label(state, rows);
 }
 
-BENCHMARK(BM_IndexOpen)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexOpen)->ArgName("large")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexOpenToEnd)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexPageDown)->ArgName("large")->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DatabaseOpen)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatabaseOpen)->ArgName("large")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public qmbench::MedianReporter {
  public:
@@ -115,6 +116,10 @@ class RatioReporter : public qmbench::MedianReporter {
       std::printf("  %-20s %10.2f %16.2f\n", bench + 3, Median(std::string(bench) + "/large:0"),
                   Median(std::string(bench) + "/large:1"));
     }
+    std::printf("the Index on the 366 daily verses: %.2f ms, their database's open %.2f ms\n",
+                Median("BM_IndexOpen/large:2"), Median("BM_DatabaseOpen/large:2"));
+    std::printf("a page of the whole Bible's Index scrolled and painted: %.3f ms\n",
+                Median("BM_IndexPageDown/large:0") / 1000.0);
     for (int large : {0, 1}) {
       const std::string arg = "/large:" + std::to_string(large);
       const double open = Median("BM_IndexOpen" + arg);
@@ -139,15 +144,17 @@ bool WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
 // over with each copy's locations marked "#2" to "#10".
 bool PrepareDatabases() {
   const std::string dir = GetInstallDir().ToUtf8();
-  const std::string bible = dir + "/web-bible.gbd";
-  std::error_code error;
-  if (!std::filesystem::exists(bible)) {
-    std::filesystem::copy_file(QM_INSTALL_DIR "/web-bible.gbd", bible, error);
+  for (const char* name : {"web-bible.gbd", "web.gbd"}) {
+    const std::string copy = dir + "/" + name;
+    std::error_code error;
+    if (std::filesystem::exists(copy)) continue;
+    std::filesystem::copy_file(std::string(QM_INSTALL_DIR "/") + name, copy, error);
     if (error) {
-      std::fprintf(stderr, "bench_index: no %s/web-bible.gbd: build the databases first\n", QM_INSTALL_DIR);
+      std::fprintf(stderr, "bench_index: no %s/%s: build the databases first\n", QM_INSTALL_DIR, name);
       return false;
     }
   }
+  const std::string bible = dir + "/web-bible.gbd";
   const std::string large = dir + "/web-bible-x10.gbd";
   if (std::filesystem::exists(large)) return true;
   CBibleDB db;
