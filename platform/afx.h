@@ -8,6 +8,8 @@
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/afx_controls.h"
+#include "platform/ui/afxdlgs.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/commandbar.h"
 #include "platform/ui/resource_types.h"
