@@ -24,15 +24,6 @@ constexpr int kBoxPadding = 8;      // closed height beyond the font's line
 constexpr int kListItemPadding = 4; // as the list box's items
 constexpr int kTextIndent = 3;
 
-int CopyItemText(const std::u16string& text, LPARAM buffer) {
-  if (buffer) {
-    auto* out = reinterpret_cast<LPWSTR>(buffer);
-    std::copy(text.begin(), text.end(), out);
-    out[text.size()] = 0;
-  }
-  return static_cast<int>(text.size());
-}
-
 std::u16string_view Text(LPARAM lParam) {
   return lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string_view();
 }
@@ -47,6 +38,11 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
     Window* w = ToWindow(hwnd);
     const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     WindowSystem& ws = WindowSystem::Get();
+    if (const std::optional<ItemMessage> item = ComboBoxItemMessage(message)) {
+      const LRESULT result = AnswerItemMessage(model_, *item, wParam, lParam, (w->style & CBS_SORT) != 0);
+      if (ChangesItems(*item)) ws.Invalidate(w, nullptr, true);
+      return result;
+    }
     switch (message) {
       case WM_CREATE:
         Create(w);
@@ -72,36 +68,14 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
         return 0;
 
       // The items.
-      case CB_ADDSTRING:
-        return model_.Add(Text(lParam), (w->style & CBS_SORT) != 0);
-      case CB_INSERTSTRING: {
-        const int at = model_.Insert(index, Text(lParam));
-        return at == ListModel::kNone ? CB_ERR : at;
-      }
-      case CB_DELETESTRING:
-        if (!model_.Remove(index)) return CB_ERR;
-        ws.Invalidate(w, nullptr, true);
-        return model_.Count();
       case CB_RESETCONTENT:
         model_.Clear();
         ShowSelection(w);
         return CB_OKAY;
-      case CB_GETCOUNT:
-        return model_.Count();
-      case CB_GETCURSEL:
-        return model_.Selection() == ListModel::kNone ? CB_ERR : model_.Selection();
       case CB_SETCURSEL:
         if (!model_.Select(index < 0 ? ListModel::kNone : index)) return CB_ERR;
         ShowSelection(w);
         return model_.Selection() == ListModel::kNone ? CB_ERR : model_.Selection();
-      case CB_FINDSTRING: {
-        const int found = model_.FindPrefix(index, Text(lParam));
-        return found == ListModel::kNone ? CB_ERR : found;
-      }
-      case CB_FINDSTRINGEXACT: {
-        const int found = model_.FindExact(index, Text(lParam));
-        return found == ListModel::kNone ? CB_ERR : found;
-      }
       case CB_SELECTSTRING: {
         const int found = model_.FindPrefix(index, Text(lParam));
         if (found == ListModel::kNone) return CB_ERR;
@@ -109,17 +83,6 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
         ShowSelection(w);
         return found;
       }
-      case CB_GETLBTEXT:
-        return model_.Valid(index) ? CopyItemText(model_.Text(index), lParam) : CB_ERR;
-      case CB_GETLBTEXTLEN:
-        return model_.Valid(index) ? static_cast<LRESULT>(model_.Text(index).size()) : CB_ERR;
-      case CB_GETITEMDATA:
-        return model_.Valid(index) ? model_.Data(index) : CB_ERR;
-      case CB_SETITEMDATA:
-        if (!model_.Valid(index)) return CB_ERR;
-        model_.SetData(index, lParam);
-        return CB_OKAY;
-
       // The list.
       case CB_SHOWDROPDOWN:
         if (wParam) {

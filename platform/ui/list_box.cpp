@@ -21,20 +21,16 @@ constexpr int kItemPadding = 4;   // added to the font's line height
 constexpr int kTextIndent = 3;
 constexpr int kWheelLines = 3;   // lines scrolled by one notch
 
-int CopyItemText(const std::u16string& text, LPARAM buffer) {
-  if (buffer) {
-    auto* out = reinterpret_cast<LPWSTR>(buffer);
-    std::copy(text.begin(), text.end(), out);
-    out[text.size()] = 0;
-  }
-  return static_cast<int>(text.size());
-}
-
 class ListBoxBehaviour final : public WindowBehaviour {
  public:
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     Window* w = ToWindow(hwnd);
     const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    if (const std::optional<ItemMessage> item = ListBoxItemMessage(message)) {
+      const LRESULT result = AnswerItemMessage(model_, *item, wParam, lParam, (w->style & LBS_SORT) != 0);
+      if (ChangesItems(*item)) Changed(w);
+      return result;
+    }
     switch (message) {
       case WM_ERASEBKGND:
         return 1;
@@ -43,40 +39,15 @@ class ListBoxBehaviour final : public WindowBehaviour {
         return 0;
       case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-      case LB_ADDSTRING:
-        return Changed(w, model_.Add(Text(lParam), (w->style & LBS_SORT) != 0));
-      case LB_INSERTSTRING: {
-        const int at = model_.Insert(index, Text(lParam));
-        return at == ListModel::kNone ? LB_ERR : Changed(w, at);
-      }
-      case LB_DELETESTRING:
-        if (!model_.Remove(index)) return LB_ERR;
-        return Changed(w, model_.Count());
       case LB_RESETCONTENT:
         model_.Clear();
         bar_.SetTop(0);
-        Changed(w, 0);
+        Changed(w);
         return LB_OKAY;
-      case LB_GETCOUNT:
-        return model_.Count();
-      case LB_GETCURSEL:
-        return model_.Selection() == ListModel::kNone ? LB_ERR : model_.Selection();
       case LB_SETCURSEL:
         if (!model_.Select(index < 0 ? ListModel::kNone : index)) return LB_ERR;
         Reveal(w, model_.Selection());
         return model_.Selection() == ListModel::kNone ? LB_ERR : model_.Selection();
-      case LB_GETTEXT:
-        return model_.Valid(index) ? CopyItemText(model_.Text(index), lParam) : LB_ERR;
-      case LB_GETTEXTLEN:
-        return model_.Valid(index) ? static_cast<LRESULT>(model_.Text(index).size()) : LB_ERR;
-      case LB_FINDSTRING: {
-        const int found = model_.FindPrefix(index, Text(lParam));
-        return found == ListModel::kNone ? LB_ERR : found;
-      }
-      case LB_FINDSTRINGEXACT: {
-        const int found = model_.FindExact(index, Text(lParam));
-        return found == ListModel::kNone ? LB_ERR : found;
-      }
       case LB_SELECTSTRING: {
         const int found = model_.FindPrefix(index, Text(lParam));
         if (found == ListModel::kNone) return LB_ERR;
@@ -99,12 +70,6 @@ class ListBoxBehaviour final : public WindowBehaviour {
         return LB_OKAY;
       case LB_GETITEMHEIGHT:
         return ItemHeight(w);
-      case LB_GETITEMDATA:
-        return model_.Valid(index) ? model_.Data(index) : LB_ERR;
-      case LB_SETITEMDATA:
-        if (!model_.Valid(index)) return LB_ERR;
-        model_.SetData(index, lParam);
-        return LB_OKAY;
       case LB_ITEMFROMPOINT: {
         Layout(w);
         const int at = ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -149,10 +114,9 @@ class ListBoxBehaviour final : public WindowBehaviour {
   static bool ComboList(const Window* w) { return (w->style & LBS_COMBOBOX) != 0; }
   static int ItemHeight(const Window* w) { return LineHeight(FontOf(w)) + kItemPadding; }
 
-  LRESULT Changed(Window* w, LRESULT result) {
+  void Changed(Window* w) {
     Layout(w);
     WindowSystem::Get().Invalidate(w, nullptr, true);
-    return result;
   }
 
   // Works out the item area and the bar from the window's size and font.

@@ -3,6 +3,7 @@
 // follows its item when others are added or removed before it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,31 @@ class ListModel {
   std::vector<Item> items_;
   int selection_ = kNone;
 };
+
+// The item messages that the list box and the combo box both answer, by
+// what they do.
+enum class ItemMessage {
+  kAdd,         // sorted in when the control sorts
+  kInsert,
+  kDelete,      // answers the count left
+  kCount,
+  kSelection,
+  kFindPrefix,
+  kFindExact,
+  kText,
+  kTextLength,
+  kData,
+  kSetData,
+};
+std::optional<ItemMessage> ListBoxItemMessage(UINT message);
+std::optional<ItemMessage> ComboBoxItemMessage(UINT message);
+// The answer, with -1 (LB_ERR, CB_ERR) for an index out of range or an
+// item not found.
+LRESULT AnswerItemMessage(ListModel& model, ItemMessage message, WPARAM wParam, LPARAM lParam, bool sorted);
+// Whether the message changes the items (the control then lays out and
+// paints again).
+inline bool ChangesItems(ItemMessage m) {
+  return m == ItemMessage::kAdd || m == ItemMessage::kInsert || m == ItemMessage::kDelete;
+}
 
 }  // namespace qm
