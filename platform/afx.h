@@ -8,6 +8,7 @@
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/resources/resources.h"
+#include "platform/shell/doc_list.h"
 #include "platform/ui/afx_controls.h"
 #include "platform/ui/afxdlgs.h"
 #include "platform/ui/afxwin.h"

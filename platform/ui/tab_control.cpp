@@ -99,7 +99,8 @@ class TabControlBehaviour final : public WindowBehaviour {
   }
 
   int TabWidth(int index) const {
-    return std::max(kMinTabWidth, TextWidth(ShellFont(false), labels_[static_cast<size_t>(index)]) + 2 * kTabPadding);
+    // Measured in the bold face of the selected tab, so no label moves.
+    return std::max(kMinTabWidth, TextWidth(ShellFont(true), labels_[static_cast<size_t>(index)]) + 2 * kTabPadding);
   }
 
   // Asks the parent, then changes and tells it.
