@@ -92,35 +92,54 @@ TEST_F(DatabasePageTest, ListsSortedAndHighlightsTheCurrentDatabase) {
 // leaves the choice alone.
 TEST_F(DatabasePageTest, DeleteRemovesTheFileAtOnceWhateverTheEnd) {
   const std::string doomed = Own("doomed");
+  const std::string other = Own("other");
   CReaderDlg dlg;
   bool goneAtOnce = false;
-  std::u16string choiceAfter;
+  std::u16string choiceAfter, nextInPlace, choiceAfterOther;
   int entries = 0;
+  int at = -1;
   driver_.Command(ID_SELECT_BIBLE)
       .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
       .TapWhere(Entry(doomed))
       .TapWhere(Entry("niv"))
       .TapWhere(Entry(doomed))
+      .Then([&] { at = IndexOf(doomed); })
       .TapWhere([] { return ControlPoint(IDC_DELETE); })
       .Then([&] {
         CDBPage* page = ShownPage<CDBPage>();
         goneAtOnce = !InstallFileExists(doomed);
         EXPECT_EQ(page->m_listDatabases.GetCount(), entries - 1);
         EXPECT_EQ(IndexOf(doomed), LB_ERR);
+        CString text;
+        page->m_listDatabases.GetText(at, text);
+        nextInPlace = text.str();
         choiceAfter = page->m_strDBName.str();
         EXPECT_EQ(Selected(*page), choiceAfter);
+      })
+      // Another entry deleted: the choice stays, nothing is selected.
+      .TapWhere(Entry("niv"))
+      .Then([&] { ShownPage<CDBPage>()->m_listDatabases.SetCurSel(IndexOf(other)); })
+      .TapWhere([] { return ControlPoint(IDC_DELETE); })
+      .Then([&] {
+        CDBPage* page = ShownPage<CDBPage>();
+        choiceAfterOther = page->m_strDBName.str();
+        EXPECT_EQ(page->m_listDatabases.GetCurSel(), LB_ERR);
       })
       .TapMenuBarButton(0);
   dlg.DoModal();
   EXPECT_TRUE(goneAtOnce);
   EXPECT_FALSE(InstallFileExists(doomed));
-  EXPECT_EQ(choiceAfter, u"niv");  // the entry that took the deleted one's place
+  EXPECT_FALSE(InstallFileExists(other));
+  EXPECT_GE(at, 0);
+  EXPECT_EQ(choiceAfter, nextInPlace);  // the entry that took the deleted one's place
+  EXPECT_EQ(choiceAfterOther, u"niv");
   EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));
 }
 
 // The database the main window has open, deleted: the choice moves on, so
 // that OK opens a database that exists; Cancel keeps the verses the main
-// window holds.
+// window holds. (Its name sorts just before "short", whatever other tests
+// put into the folder at the same time.)
 TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
   struct Case {
     const char* name;
@@ -134,7 +153,7 @@ TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
   };
   for (const Case& c : cases) {
     qm::TestDriver driver;
-    const std::string open = Own("open", 12);
+    const std::string open = Own("shor-open", 12);
     Store([&](ReaderSettings& s) { s.m_strDBName = CString::FromUtf8(open); });
     CReaderDlg dlg;
     driver.Command(ID_OPTIONS)

@@ -20,9 +20,9 @@ std::u16string ActiveCaption() {
   return text.str();
 }
 
-// On each page one value changes by keys: the colour box (Tab from the
-// face box) to "Lime", the picture box to "Image 2", the database list to
-// the entry after "niv", "short". Then the sheet ends.
+// On each page one value changes: by keys, the colour box (Tab from the
+// face box) to "Lime" and the picture box to "Image 2"; by a tap, the
+// database to "short". Then the sheet ends.
 TEST_F(OptionsSheetTest, ValuesComeBackOnlyWithOk) {
   struct Case {
     const char* name;
@@ -46,11 +46,15 @@ TEST_F(OptionsSheetTest, ValuesComeBackOnlyWithOk) {
         .KeyDown(VK_CONTROL).Key(VK_TAB).KeyUp(VK_CONTROL)
         .Key(VK_DOWN)
         .KeyDown(VK_CONTROL).Key(VK_TAB).KeyUp(VK_CONTROL)
-        .Key(VK_DOWN);
+        .TapWhere([] {
+          CDBPage* page = ShownPage<CDBPage>();
+          return ListItemPoint(IDC_DATABASES, page ? page->m_listDatabases.FindStringExact(-1, u"short") : -1);
+        });
     c.end(driver);
     driver.Then([&] { ended = OpenSheet() == nullptr; });
     dlg.DoModal();
     EXPECT_TRUE(ended) << c.name;
+    EXPECT_EQ(driver.UnresolvedTaps(), 0) << c.name;
     EXPECT_EQ(dlg.m_nFontColor, c.ok ? 5 : 4) << c.name;
     EXPECT_EQ(dlg.m_nBgImage, c.ok ? 1 : 0) << c.name;
     EXPECT_EQ(dlg.m_strDBName, CString(c.ok ? u"short" : u"niv")) << c.name;

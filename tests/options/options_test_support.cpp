@@ -56,8 +56,11 @@ POINT ListItemPoint(int id, int index) {
   CPropertySheet* sheet = OpenSheet();
   CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
   HWND list = page ? GetDlgItem(page->m_hWnd, id) : nullptr;
+  if (!list || index < 0) return POINT{-1, -1};
+  // Scrolled into sight first, as a person would.
+  SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
   RECT r{};
-  if (!list || SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) != LB_OKAY) {
+  if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) != LB_OKAY) {
     return POINT{-1, -1};
   }
   return Centre(list, r);

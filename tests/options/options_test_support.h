@@ -25,7 +25,8 @@ Page* ShownPage() {
 // The labels of the open sheet's tabs.
 std::vector<std::u16string> TabLabels();
 // Screen points: the middle of tab `index`, of a control of the page
-// shown, and of item `index` of that page's list box or open combo list.
+// shown, and of item `index` of that page's list box (scrolled into sight)
+// or of the open combo list.
 POINT TabPoint(int index);
 POINT ControlPoint(int id);
 POINT ListItemPoint(int id, int index);

@@ -33,7 +33,7 @@ TEST(UiComboBox, MessagesAndTheEditField) {
   qm::TestDriver driver;
   CControlsDlg dlg;
   driver.Then([&] {
-    CComboBox* box = static_cast<CComboBox*>(dlg.GetDlgItem(kCombo));
+    Bound<CComboBox> box(dlg, kCombo);
     EXPECT_EQ(box->AddString(u"Times"), 0);
     EXPECT_EQ(box->AddString(u"arial"), 0);  // sorted in, letter case ignored
     EXPECT_EQ(box->AddString(u"Courier New"), 1);
@@ -62,7 +62,7 @@ TEST(UiComboBox, MessagesAndTheEditField) {
   });
   driver.Key(VK_END).Text(u"xyz").Key(VK_BACK).Then([&] {
     EXPECT_EQ(EditText(dlg, kCombo), u"Garamond");
-    static_cast<CComboBox*>(dlg.GetDlgItem(kCombo))->ResetContent();
+    Bound<CComboBox>(dlg, kCombo)->ResetContent();
     EXPECT_EQ(Cb(dlg, kCombo, CB_GETCOUNT), 0);
   });
   dlg.DoModal();

@@ -72,6 +72,22 @@ class CControlsDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 
+// A framework object bound to a control of the dialog for as long as it
+// lives, as DDX_Control binds one.
+template <typename Control>
+class Bound {
+ public:
+  Bound(CDialog& dlg, int id) { control_.SubclassDlgItem(static_cast<UINT>(id), &dlg); }
+  ~Bound() { control_.UnsubclassWindow(); }
+  Bound(const Bound&) = delete;
+  Bound& operator=(const Bound&) = delete;
+  Control* operator->() { return &control_; }
+  Control& operator*() { return control_; }
+
+ private:
+  Control control_;
+};
+
 // The screen point at the centre of a client rectangle of the active window.
 POINT CentreOnScreen(const RECT& client);
 // The screen rectangle of a control of the active window.

@@ -17,7 +17,7 @@ LRESULT Lb(CDialog& dlg, UINT message, WPARAM wParam = 0, const char16_t* text =
 
 std::vector<std::u16string> Items(CDialog& dlg) {
   std::vector<std::u16string> items;
-  CListBox* list = static_cast<CListBox*>(dlg.GetDlgItem(kList));
+  Bound<CListBox> list(dlg, kList);
   for (int i = 0; i < list->GetCount(); ++i) {
     CString text;
     list->GetText(i, text);
