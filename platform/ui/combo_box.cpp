@@ -1,13 +1,12 @@
 // The combo box control: a box showing the chosen item (in an edit field
 // for CBS_DROPDOWN, drawn by the box for CBS_DROPDOWNLIST) and a button
-// that drops its list down over the page, or up where there is no room.
-// While the list is open it takes the pointer and the keys: a tap on an
-// item or Enter chooses, a tap outside or Escape closes it unchanged. Up
-// and Down step through the items with the list closed; Alt+Down or F4
-// open it. Only the user's choices are told as CBN_SELCHANGE.
+// that drops its list (combo_drop_down.h) over the page. Up and Down step
+// through the items with the list closed; Alt+Down or F4 open it. Only the
+// user's choices are told as CBN_SELCHANGE.
 #include <algorithm>
 
 #include "platform/ui/builtin_classes.h"
+#include "platform/ui/combo_drop_down.h"
 #include "platform/ui/control_util.h"
 #include "platform/ui/list_model.h"
 #include "platform/ui/paint_util.h"
@@ -21,18 +20,14 @@ namespace {
 constexpr int kEditId = 1001;       // the edit field's id, as on the device
 constexpr int kButtonWidth = 15;
 constexpr int kBoxPadding = 8;      // closed height beyond the font's line
-constexpr int kListItemPadding = 4; // as the list box's items
 constexpr int kTextIndent = 3;
 
 std::u16string_view Text(LPARAM lParam) {
   return lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string_view();
 }
 
-class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
+class ComboBoxBehaviour final : public WindowBehaviour {
  public:
-  ~ComboBoxBehaviour() override {
-    if (WindowSystem::Get().Grab() == this) WindowSystem::Get().SetGrab(nullptr);
-  }
 
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
     Window* w = ToWindow(hwnd);
@@ -92,9 +87,9 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
         }
         return TRUE;
       case CB_GETDROPPEDSTATE:
-        return list_ ? TRUE : FALSE;
+        return dropDown_.IsOpen() ? TRUE : FALSE;
       case CB_GETDROPPEDCONTROLRECT:
-        if (lParam) *reinterpret_cast<RECT*>(lParam) = ListRect(w);
+        if (lParam) *reinterpret_cast<RECT*>(lParam) = ComboDropDown::Placement(w, model_.Count(), dropHeight_);
         return CB_OKAY;
 
       // The edit field.
@@ -154,73 +149,6 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
     }
   }
 
-  // ---- while the list is open (the input grab)
-  void OnPointer(InputEvent::Kind kind, POINT screen) override {
-    if (!list_) return;
-    WindowSystem& ws = WindowSystem::Get();
-    const RECT r = ws.ScreenRect(list_);
-    const POINT local{screen.x - r.left, screen.y - r.top};
-    const LPARAM at = MAKELPARAM(local.x, local.y);
-    switch (kind) {
-      case InputEvent::Kind::kPointerDown:
-        if (!PtInRect(&r, screen)) {
-          Close(self_, kTell);  // a tap outside closes the list and goes no further
-          return;
-        }
-        tracking_ = true;
-        ws.Send(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        return;
-      case InputEvent::Kind::kPointerMove:
-        if (tracking_) ws.Send(list_, WM_MOUSEMOVE, MK_LBUTTON, at);
-        return;
-      default:
-        if (!tracking_) return;
-        tracking_ = false;
-        chosen_ = false;
-        ws.Send(list_, WM_LBUTTONUP, 0, at);
-        if (chosen_) Choose(self_);
-        return;
-    }
-  }
-
-  void OnKey(UINT vk) override {
-    if (!list_) return;
-    WindowSystem& ws = WindowSystem::Get();
-    switch (vk) {
-      case VK_UP:
-      case VK_DOWN:
-        if (ws.KeyDown(VK_MENU)) {
-          Choose(self_);
-        } else {
-          ws.Send(list_, WM_KEYDOWN, vk, 0);
-        }
-        return;
-      case VK_PRIOR:
-      case VK_NEXT:
-      case VK_HOME:
-      case VK_END:
-        ws.Send(list_, WM_KEYDOWN, vk, 0);
-        return;
-      case VK_RETURN:
-      case VK_F4:
-        Choose(self_);
-        return;
-      case VK_ESCAPE:
-      case VK_TAB:
-        Close(self_, kTell);
-        return;
-      default:
-        return;
-    }
-  }
-
-  void OnWheel(POINT screen, int delta) override {
-    if (list_) WindowSystem::Get().Send(list_, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(screen.x, screen.y));
-  }
-
-  // Something else took over (another window, the end of a modal loop).
-  void Cancel() override { Close(self_, kQuietly); }
-
  private:
   bool HasEdit(const Window* w) const { return (w->style & 0x3) != CBS_DROPDOWNLIST; }
 
@@ -247,59 +175,25 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
     return RECT{w->Width() - 1 - kButtonWidth, 1, w->Width() - 1, w->Height() - 1};
   }
 
-  // Where the list opens, in screen coordinates: below the box, or above it
-  // when it would not fit below.
-  RECT ListRect(const Window* w) const {
-    const RECT box = WindowSystem::Get().ScreenRect(w);
-    const int itemHeight = LineHeight(FontOf(w)) + kListItemPadding;
-    const int room = std::max(itemHeight, dropHeight_ - w->Height() - 2);
-    const int rows = std::max(1, std::min(model_.Count(), room / itemHeight));
-    const int height = rows * itemHeight + 2;
-    const RECT area = theme::kWorkArea;
-    int top = box.bottom;
-    if (top + height > area.bottom && box.top - height >= area.top) top = box.top - height;
-    top = std::clamp<int>(top, area.top, std::max<int>(area.top, area.bottom - height));
-    return RECT{box.left, top, box.right, top + height};
-  }
-
   void Open(Window* w) {
     WindowSystem& ws = WindowSystem::Get();
-    if (list_ || !EnabledWithAncestors(w) || ws.Grab()) return;
+    if (dropDown_.IsOpen() || !EnabledWithAncestors(w) || ws.Grab()) return;
     NotifyParent(w, CBN_DROPDOWN);
-    if (!ws.Alive(w)) return;
-    list_ = ws.Create(0, kListBoxClass, u"", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_COMBOBOX,
-                      ListRect(w), nullptr, w, w->id, Band::kPopup);
-    if (!list_) return;
-    ws.Send(list_, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(w)), FALSE);
-    for (int i = 0; i < model_.Count(); ++i) {
-      ws.Send(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(model_.Text(i).c_str()));
-    }
-    ws.Send(list_, LB_SETCURSEL, static_cast<WPARAM>(model_.Selection()), 0);
-    ws.SetGrab(this);
+    if (!ws.Alive(w) || !dropDown_.Open(w, model_, dropHeight_)) return;
     ws.Invalidate(w, nullptr, true);
   }
 
   enum Telling { kQuietly, kTell };
   void Close(Window* w, Telling telling) {
-    if (!list_) return;
-    WindowSystem& ws = WindowSystem::Get();
-    Window* list = list_;
-    list_ = nullptr;
-    tracking_ = false;
-    if (ws.Grab() == this) ws.SetGrab(nullptr);
-    ws.Destroy(list);
-    if (ws.Alive(w)) {
-      ws.Invalidate(w, nullptr, true);
-      if (telling == kTell) NotifyParent(w, CBN_CLOSEUP);
-    }
+    if (!dropDown_.IsOpen()) return;
+    dropDown_.Close();
+    Closed(w, telling);
   }
 
-  // The item highlighted in the open list becomes the box's choice.
-  void Choose(Window* w) {
-    if (!list_) return;
-    const int chosen = static_cast<int>(WindowSystem::Get().Send(list_, LB_GETCURSEL, 0, 0));
-    Close(w, kTell);
-    Pick(w, chosen);
+  void Closed(Window* w, Telling telling) {
+    if (!WindowSystem::Get().Alive(w)) return;
+    WindowSystem::Get().Invalidate(w, nullptr, true);
+    if (telling == kTell) NotifyParent(w, CBN_CLOSEUP);
   }
 
   // A choice of the user: shown, its text selected, and told.
@@ -378,8 +272,8 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
         case EN_UPDATE: NotifyParent(w, CBN_EDITUPDATE); break;
         default: break;
       }
-    } else if (list_ && from == list_ && code == LBN_SELCHANGE) {
-      chosen_ = true;  // acted on once the list has finished with the tap
+    } else if (from == dropDown_.List() && code == LBN_SELCHANGE) {
+      dropDown_.NoteChoice();
     }
   }
 
@@ -394,9 +288,10 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
     FrameSolid(hdc, all, enabled ? theme::kButtonBorder : theme::kGrayText);
 
     const RECT button = ButtonRect(w);
-    FillSolid(hdc, button, list_ ? theme::kHighlight : theme::kButtonFace);
+    const bool open = dropDown_.IsOpen();
+    FillSolid(hdc, button, open ? theme::kHighlight : theme::kButtonFace);
     Line(hdc, button.left, button.top, button.left, button.bottom, enabled ? theme::kButtonBorder : theme::kGrayText);
-    const COLORREF arrow = list_ ? theme::kHighlightText : (enabled ? theme::kText : theme::kGrayText);
+    const COLORREF arrow = open ? theme::kHighlightText : (enabled ? theme::kText : theme::kGrayText);
     const int cx = (button.left + button.right) / 2 + 1;
     const int cy = (button.top + button.bottom) / 2 - 1;
     for (int i = 0; i < 4; ++i) Line(hdc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, arrow);
@@ -420,11 +315,15 @@ class ComboBoxBehaviour final : public WindowBehaviour, public InputGrab {
   ListModel model_;
   Window* self_ = nullptr;
   Window* edit_ = nullptr;
-  Window* list_ = nullptr;  // the open list, a pop-up owned by the box
-  int dropHeight_ = 0;      // the template's height: the box and its list
+  int dropHeight_ = 0;  // the template's height: the box and its list
   bool focusInside_ = false;
-  bool tracking_ = false;   // a press in the list is being followed
-  bool chosen_ = false;     // the list told of a choice during the release
+  ComboDropDown dropDown_{ComboDropDown::Handlers{
+      [this](int index) {
+        Closed(self_, kTell);
+        Pick(self_, index);
+      },
+      [this] { Closed(self_, kTell); },
+      [this] { Closed(self_, kQuietly); }}};
 };
 
 }  // namespace
