@@ -70,6 +70,13 @@ TEST_F(FontPageTest, FirstStartShowsTheStoredFont) {
     for (const std::u16string& face : faces) EXPECT_NE(page->m_comboFace.FindStringExact(-1, face.c_str()), CB_ERR);
     EXPECT_EQ(page->m_comboSize.GetCount(), 9);
     EXPECT_EQ(page->m_comboColor.GetCount(), kColorCount);
+    // The silver rule two pixels under the label "Preview", as wide as it.
+    RECT label{};
+    page->GetDlgItem(IDC_PREVIEW_LABEL)->GetWindowRect(&label);
+    for (int x : {label.left, (label.left + label.right) / 2, label.right - 1}) {
+      EXPECT_EQ(qm::ColorFromPixel(driver_.Pixel(x, label.bottom + 2)), RGB(192, 192, 192)) << x;
+    }
+    EXPECT_NE(qm::ColorFromPixel(driver_.Pixel(label.right + 1, label.bottom + 2)), RGB(192, 192, 192));
   });
   dlg.DoModal();
 }
