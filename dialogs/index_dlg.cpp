@@ -27,7 +27,6 @@ BEGIN_MESSAGE_MAP(CIndexDlg, CDialog)
   ON_NOTIFY(NM_CLICK, IDC_VERSE_LIST, OnClickList)
   ON_NOTIFY(NM_RETURN, IDC_VERSE_LIST, OnClickList)
   ON_NOTIFY(LVN_GETDISPINFO, IDC_VERSE_LIST, OnGetDispInfo)
-  ON_NOTIFY(LVN_KEYDOWN, IDC_VERSE_LIST, OnKeyDownList)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -74,11 +73,6 @@ void CIndexDlg::OnClickList(NMHDR* pNMHDR, LRESULT* pResult) {
   m_nSelected = click->iItem;
   *pResult = 0;
   OnOK();
-}
-
-void CIndexDlg::OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult) {
-  if (reinterpret_cast<NMLVKEYDOWN*>(pNMHDR)->wVKey == VK_ESCAPE) OnCancel();
-  *pResult = 0;
 }
 
 void CIndexDlg::OnPaint() {

@@ -1,7 +1,7 @@
 // CIndexDlg: the Bible Index, every verse of the current database in a
 // two-column list ("Location" and "Verse") under the painted title "Bible
 // Index". A tap on a row, or Enter on the highlighted row, chooses that
-// verse; Escape cancels.
+// verse; Escape cancels (the dialog's keys).
 #pragma once
 
 #include "db/bible_db.h"
@@ -29,7 +29,6 @@ class CIndexDlg : public CDialog {
 
   afx_msg void OnClickList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
-  afx_msg void OnKeyDownList(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 };

@@ -7,6 +7,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/winuser.h"
 
 namespace qm {
 
@@ -18,7 +19,7 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool buttonDown = false;
-  POINT pointer{0, 0};  // where the pointer was last seen, for the wheel
+  POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
   SDL_Cursor* waitCursor = nullptr;
   SDL_Cursor* arrowCursor = nullptr;
 
@@ -172,17 +173,17 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector<InputEvent>& out,
-               SDL_Window* w, SDL_Renderer* r, SDL_Texture* t) {
+void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector<InputEvent>& out, SDL_Window* w,
+               SDL_Renderer* r, SDL_Texture* t) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       buttonDown = down;
+      pointer = POINT{e.button.x, e.button.y};
       InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
       ev.point = POINT{e.button.x, e.button.y};
-      pointer = ev.point;
       out.push_back(std::move(ev));
       return;
     }
@@ -195,11 +196,15 @@ void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector
       }
       return;
     case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) return;
+      // The wheel turns what lies under the mouse (its motion is in the
+      // screen's own pixels, as the buttons are).
       InputEvent ev = Make(InputEvent::Kind::kWheel);
-      ev.notches = e.wheel.y;
-      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ev.notches = -ev.notches;
       ev.point = pointer;
-      if (ev.notches != 0) out.push_back(std::move(ev));
+      ev.wheel = notches * WHEEL_DELTA;
+      out.push_back(std::move(ev));
       return;
     }
     case SDL_KEYDOWN:

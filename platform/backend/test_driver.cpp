@@ -145,8 +145,10 @@ TestDriver& TestDriver::PointerUp(int x, int y) {
 }
 
 TestDriver& TestDriver::Wheel(int x, int y, int notches) {
-  InputEvent e = Pointer(InputEvent::Kind::kWheel, x, y);
-  e.notches = notches;
+  InputEvent e;
+  e.kind = InputEvent::Kind::kWheel;
+  e.point = POINT{x, y};
+  e.wheel = notches * WHEEL_DELTA;
   backend_->Push(std::move(e));
   return *this;
 }

@@ -68,6 +68,10 @@ LRESULT ListViewBehaviour::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers everything
+    case WM_GETDLGCODE:
+      // Enter chooses the highlighted row; without one it is the dialog's.
+      return DLGC_WANTARROWS | DLGC_WANTCHARS |
+             (wParam == VK_RETURN && model_.Highlighted() >= 0 ? DLGC_WANTALLKEYS : 0);
     case WM_PAINT:
       Paint();
       return 0;

@@ -16,8 +16,9 @@
 // One row at a time is highlighted (selected and focused). A tap on a row
 // highlights it and sends NM_CLICK; Up, Down, Page Up, Page Down, Home and
 // End move the highlight and scroll it into view; Enter sends NM_RETURN for
-// the highlighted row; Left and Right scroll sideways; every key is first
-// offered to the parent as LVN_KEYDOWN. The rows scroll with the scroll bars
+// the highlighted row (without one, Enter is the dialog's: its default
+// button or OK); Left and Right scroll sideways; every key the list gets is
+// first offered to the parent as LVN_KEYDOWN. The rows scroll with the scroll bars
 // (arrows, track, dragged thumb), the wheel, and a drag of the rows
 // themselves with the stylus (a drag is not a tap).
 #pragma once

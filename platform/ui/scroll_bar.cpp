@@ -38,6 +38,8 @@ int ScrollBar::Along(POINT p) const {
   return orientation_ == Orientation::kVertical ? p.y - rect_.top : p.x - rect_.left;
 }
 
+int ScrollBar::ArrowLength() const { return std::min(kThickness, Length() / 2); }
+
 int ScrollBar::ThumbLength() const {
   const int track = TrackLength();
   if (track <= 0 || total_ <= 0 || page_ >= total_) return std::max(track, 0);
@@ -48,15 +50,15 @@ int ScrollBar::ThumbLength() const {
 int ScrollBar::ThumbStart() const {
   const int room = TrackLength() - ThumbLength();
   const std::int64_t max = MaxPosition();
-  if (room <= 0 || max <= 0) return kThickness;
-  return kThickness + static_cast<int>(static_cast<std::int64_t>(room) * position_ / max);
+  if (room <= 0 || max <= 0) return ArrowLength();
+  return ArrowLength() + static_cast<int>(static_cast<std::int64_t>(room) * position_ / max);
 }
 
 ScrollBar::Part ScrollBar::PartAt(POINT p) const {
   if (!Contains(p)) return Part::kNone;
   const int at = Along(p);
-  if (at < kThickness) return Part::kLessArrow;
-  if (at >= Length() - kThickness) return Part::kMoreArrow;
+  if (at < ArrowLength()) return Part::kLessArrow;
+  if (at >= Length() - ArrowLength()) return Part::kMoreArrow;
   if (MaxPosition() <= 0) return Part::kNone;
   const int thumb = ThumbStart();
   if (at < thumb) return Part::kLessTrack;
@@ -65,7 +67,7 @@ ScrollBar::Part ScrollBar::PartAt(POINT p) const {
 }
 
 bool ScrollBar::Act(Part part, std::int64_t line) {
-  const std::int64_t page = std::max<std::int64_t>(page_ - line, line);
+  const std::int64_t page = std::max<std::int64_t>(page_, line);
   switch (part) {
     case Part::kLessArrow: return SetPosition(position_ - line);
     case Part::kMoreArrow: return SetPosition(position_ + line);
@@ -93,8 +95,9 @@ bool ScrollBar::Drag(POINT p) {
   if (pressed_ != Part::kThumb) return false;
   const int room = TrackLength() - ThumbLength();
   if (room <= 0) return false;
-  const int start = std::clamp(pointerAlong_ - grabOffset_ - kThickness, 0, room);
-  return SetPosition(static_cast<std::int64_t>(start) * MaxPosition() / room);
+  const int start = std::clamp(pointerAlong_ - grabOffset_ - ArrowLength(), 0, room);
+  // The nearest position for where the thumb was dragged.
+  return SetPosition((static_cast<std::int64_t>(start) * MaxPosition() + room / 2) / room);
 }
 
 bool ScrollBar::Repeat(std::int64_t line) {
@@ -137,32 +140,33 @@ void Arrow(HDC hdc, const RECT& box, bool vertical, bool towardsLess, COLORREF c
 
 }  // namespace
 
-void ScrollBar::Paint(HDC hdc) const {
+void ScrollBar::Paint(HDC hdc, bool enabled) const {
   if (!Shown()) return;
   const bool vertical = orientation_ == Orientation::kVertical;
+  const COLORREF edge = enabled ? theme::kButtonBorder : theme::kGrayText;
   FillSolid(hdc, rect_, kTrack);
   const int length = Length();
-  const RECT less = PartRect(0, kThickness);
-  const RECT more = PartRect(length - kThickness, length);
+  const int arrow = ArrowLength();
+  const RECT less = PartRect(0, arrow);
+  const RECT more = PartRect(length - arrow, length);
   for (const auto& [box, isLess] : {std::pair{less, true}, std::pair{more, false}}) {
     const bool down = pressed_ == (isLess ? Part::kLessArrow : Part::kMoreArrow);
     FillSolid(hdc, box, down ? theme::kHighlight : theme::kButtonFace);
-    FrameSolid(hdc, box, theme::kButtonBorder);
-    const bool enabled = MaxPosition() > 0;
+    FrameSolid(hdc, box, edge);
     Arrow(hdc, box, vertical, isLess,
-          down ? theme::kHighlightText : (enabled ? theme::kText : theme::kGrayText));
+          down ? theme::kHighlightText : (enabled && Needed() ? theme::kText : theme::kGrayText));
   }
-  if (MaxPosition() > 0 && TrackLength() > 0) {
+  if (Needed() && TrackLength() > 0) {
     const int start = ThumbStart();
     const RECT thumb = PartRect(start, start + ThumbLength());
-    FillSolid(hdc, thumb, pressed_ == Part::kThumb ? theme::kHighlight : theme::kButtonFace);
-    FrameSolid(hdc, thumb, theme::kButtonBorder);
+    FillSolid(hdc, thumb, pressed_ == Part::kThumb ? theme::kHighlight : enabled ? theme::kButtonFace : kTrack);
+    FrameSolid(hdc, thumb, edge);
   }
   // The bar's long edge towards the content.
   if (vertical) {
-    Line(hdc, rect_.left, rect_.top, rect_.left, rect_.bottom, theme::kButtonBorder);
+    Line(hdc, rect_.left, rect_.top, rect_.left, rect_.bottom, edge);
   } else {
-    Line(hdc, rect_.left, rect_.top, rect_.right, rect_.top, theme::kButtonBorder);
+    Line(hdc, rect_.left, rect_.top, rect_.right, rect_.top, edge);
   }
 }
 

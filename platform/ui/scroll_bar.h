@@ -1,7 +1,8 @@
 // A scroll bar that a control draws inside its own window and drives with
 // the pointer it receives: an arrow at each end, a track, and a thumb that
-// can be dragged. Positions are in the control's own units (pixels of its
-// content); the control reads Position() after each call that moves it.
+// can be dragged. Positions are in the control's own units (the list box's
+// lines, the list view's pixels); the control reads Position() after each
+// call that moves it.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +32,15 @@ class ScrollBar {
   std::int64_t Total() const { return total_; }
   std::int64_t Page() const { return page_; }
   std::int64_t MaxPosition() const { return total_ > page_ ? total_ - page_ : 0; }
+  // Whether the content is longer than the view.
+  bool Needed() const { return total_ > page_; }
   std::int64_t Position() const { return position_; }
   // Returns whether the position changed.
   bool SetPosition(std::int64_t position);
 
-  // A press at `p`: an arrow steps by `line`, the track pages towards the
-  // press, the thumb starts a drag. Returns whether the bar took the press.
+  // A press at `p`: an arrow steps by `line`, the track pages (a whole
+  // view) towards the press, the thumb starts a drag. Returns whether the
+  // bar took the press (the control repaints it, pressed).
   bool Press(POINT p, std::int64_t line);
   // The pointer moved while pressed: a dragged thumb follows it. Returns
   // whether the position changed.
@@ -46,15 +50,18 @@ class ScrollBar {
   bool Repeat(std::int64_t line);
   void Release() { pressed_ = Part::kNone; }
   bool Pressed() const { return pressed_ != Part::kNone; }
+  bool Dragging() const { return pressed_ == Part::kThumb; }
 
-  void Paint(HDC hdc) const;
+  // A disabled control's bar is grey.
+  void Paint(HDC hdc, bool enabled = true) const;
 
  private:
   enum class Part { kNone, kLessArrow, kMoreArrow, kLessTrack, kMoreTrack, kThumb };
 
   int Length() const;       // along the bar
   int Along(POINT p) const;  // p's offset along the bar from its start
-  int TrackLength() const { return Length() - 2 * kThickness; }
+  int ArrowLength() const;  // kThickness, less on a bar too short for two
+  int TrackLength() const { return Length() - 2 * ArrowLength(); }
   int ThumbLength() const;
   int ThumbStart() const;    // offset along the bar
   Part PartAt(POINT p) const;

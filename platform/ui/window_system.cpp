@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
 #include <cwctype>
 
 #include "platform/gdi/gdi.h"
@@ -532,14 +531,25 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kFocusLost:
-      // Alt was part of a switch to another program, not a tap on Alt.
+      // Alt was part of a switch to another program, not a tap on Alt; the
+      // keys held are let go there.
       altAlone_ = false;
+      keysDown_.reset();
       return;
     case InputEvent::Kind::kText:
       if (grab_) return;
       for (char16_t unit : e.text) DeliverKey(WM_CHAR, unit);
       return;
+    case InputEvent::Kind::kWheel:
+      altAlone_ = false;
+      if (grab_) {
+        grab_->OnWheel(e.point, e.wheel);
+        return;
+      }
+      DeliverWheel(e.point, e.wheel);
+      return;
     case InputEvent::Kind::kKeyDown:
+      if (e.key < keysDown_.size()) keysDown_[e.key] = true;
       // Alt alone (pressed and released with no key between) opens the menu.
       altAlone_ = e.key == VK_MENU && !grab_;
       if (grab_) {
@@ -547,10 +557,7 @@ void WindowSystem::DeliverInput(InputEvent& e) {
         return;
       }
       if (e.key == VK_F10 && OpenMenuBarByKeyboard(ActiveBar())) return;
-      if (e.key == VK_TAB && active_ && active_->windowClass->name == kDialogClass &&
-          Send(active_, WM_NEXTDLGCTL, 0, 0) != 0) {
-        return;
-      }
+      if (active_ && IsDialogWindow(active_) && TranslateDialogKey(active_, e.key)) return;
       DeliverKey(WM_KEYDOWN, e.key);
       // As the device's message translation: these keys also type a character.
       if (e.key == VK_BACK || e.key == VK_RETURN || e.key == VK_ESCAPE || e.key == VK_TAB) {
@@ -558,6 +565,7 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kKeyUp:
+      if (e.key < keysDown_.size()) keysDown_[e.key] = false;
       if (grab_) return;
       if (e.key == VK_MENU && altAlone_) {
         altAlone_ = false;
@@ -571,34 +579,6 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       altAlone_ = false;
       DeliverPointer(e.kind, e.point);
       return;
-    case InputEvent::Kind::kWheel:
-      DeliverWheel(e.point, e.notches);
-      return;
-  }
-}
-
-// The window under the pointer gets WM_MOUSEWHEEL; the default passes it to
-// the parent. When no window used it (the top-level default answers 1), the
-// wheel works as the device's rocker: Up or Down once a notch.
-void WindowSystem::DeliverWheel(POINT p, int notches) {
-  if (notches == 0) return;
-  Window* target = grab_ ? nullptr : HitTest(p);
-  for (Window* a = target; a; a = a->parent) {
-    if (!a->Enabled()) return;
-  }
-  const int delta = notches * WHEEL_DELTA;
-  if (target && Send(target, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
-                     MAKELPARAM(p.x, p.y)) == 0) {
-    return;
-  }
-  const UINT vk = notches > 0 ? VK_UP : VK_DOWN;
-  for (int i = 0; i < std::abs(notches); ++i) {
-    if (grab_) {
-      grab_->OnKey(vk);
-      continue;
-    }
-    DeliverKey(WM_KEYDOWN, vk);
-    DeliverKey(WM_KEYUP, vk);
   }
 }
 
@@ -609,6 +589,36 @@ void WindowSystem::DeliverKey(UINT message, UINT code) {
     if (!a->Enabled()) return;
   }
   Send(target, message, code, 1);
+}
+
+// The wheel goes to the window under the pointer; a window that does not
+// take it hands it to its parent, and a top-level window turns it into Up
+// or Down presses for its focused window (DefWindowProc).
+void WindowSystem::DeliverWheel(POINT p, int delta) {
+  Window* target = HitTest(p);
+  if (target && target->band != Band::kNormal) target = nullptr;
+  if (!target) target = (focus_ && active_ && focus_->TopLevel() == active_) ? focus_ : active_;
+  if (!target) return;
+  for (Window* a = target; a; a = a->parent) {
+    if (!a->Enabled()) return;
+  }
+  WPARAM keys = 0;
+  if (KeyDown(VK_SHIFT)) keys |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) keys |= MK_CONTROL;
+  Send(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), delta), MAKELPARAM(p.x, p.y));
+}
+
+void WindowSystem::PressKeysNext(UINT vk, int count) {
+  for (int i = 0; i < count; ++i) {
+    InputEvent up;
+    up.kind = InputEvent::Kind::kKeyUp;
+    up.key = vk;
+    input_.push_front(up);
+    InputEvent down;
+    down.kind = InputEvent::Kind::kKeyDown;
+    down.key = vk;
+    input_.push_front(down);
+  }
 }
 
 void WindowSystem::DeliverPointer(InputEvent::Kind kind, POINT p) {
@@ -648,7 +658,10 @@ void WindowSystem::DeliverPointer(InputEvent::Kind kind, POINT p) {
   }
   if (!target || !Alive(target)) return;
   POINT o = ScreenOrigin(target);
-  Send(target, message, buttonDown_ ? MK_LBUTTON : 0, MAKELPARAM(p.x - o.x, p.y - o.y));
+  WPARAM keys = buttonDown_ ? MK_LBUTTON : 0;
+  if (KeyDown(VK_SHIFT)) keys |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) keys |= MK_CONTROL;
+  Send(target, message, keys, MAKELPARAM(p.x - o.x, p.y - o.y));
 }
 
 // ---- timers ------------------------------------------------------------------
@@ -854,6 +867,7 @@ void WindowSystem::Reset() {
   closingGone_ = false;
   active_ = focus_ = capture_ = implicitCapture_ = nullptr;
   buttonDown_ = false;
+  keysDown_.reset();
   shownMinute_ = -1;
   workArea_ = theme::kWorkArea;
   screen_.Fill(PixelFromColor(theme::kDesktop));

@@ -156,7 +156,7 @@ TEST_F(IndexTest, KeysHighlightEnterChoosesEscapeCancels) {
       {{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN}, 1, false},
       {{VK_END, VK_RETURN}, fixtures::kNivCount - 1, false},
       {{VK_NEXT, VK_NEXT, VK_HOME, VK_RETURN}, 0, false},
-      {{VK_RETURN}, 7, true},  // nothing highlighted: nothing chosen
+      {{VK_RETURN}, 7, false},  // nothing highlighted: OK, nothing chosen
       {{VK_DOWN, VK_ESCAPE}, 7, false},
   };
   for (const Case& c : cases) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr UINT kTypingDialog = 9301;
-constexpr UINT kInnerDialog = 9302;
+constexpr UINT kTypingDialog = 9501;
+constexpr UINT kInnerDialog = 9502;
 constexpr UINT kCmdUp = 42001;
 constexpr UINT kCmdDown = 42002;
 constexpr UINT kCmdInner = 42003;
@@ -28,7 +28,8 @@ const bool kRegistered = [] {
   return true;
 }();
 
-// A window that takes the focus and records what it is typed.
+// A window that takes the focus and records what it is typed; it keeps
+// every key from the dialog, Enter included.
 class CTypingWnd : public CWnd {
  public:
   std::u16string chars;
@@ -37,12 +38,14 @@ class CTypingWnd : public CWnd {
  protected:
   afx_msg void OnChar(UINT nChar, UINT, UINT) { chars += static_cast<char16_t>(nChar); }
   afx_msg void OnKeyDown(UINT nChar, UINT, UINT) { keyDowns.push_back(nChar); }
+  afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTALLKEYS; }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CTypingWnd, CWnd)
   ON_WM_CHAR()
   ON_WM_KEYDOWN()
+  ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
 
 class CInnerDlg : public CDialog {

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr UINT kReportDialog = 9201;
-constexpr UINT kListDialog = 9202;
+constexpr UINT kReportDialog = 9401;
+constexpr UINT kListDialog = 9402;
 constexpr int kListId = 1010;
 constexpr int kColumn0 = 60;
 constexpr int kColumn1 = 240;
@@ -54,7 +54,6 @@ class CListDlg : public CDialog {
   std::vector<Activation> activations;
   std::vector<std::pair<int, int>> asked;  // (row, column) of LVN_GETDISPINFO
   std::vector<WORD> keys;
-  bool cancelOnEscape = false;
   bool longTexts = false;  // cells far wider than their columns
 
   void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kListId, m_list); }
@@ -96,9 +95,7 @@ class CListDlg : public CDialog {
   afx_msg void OnClick(NMHDR* header, LRESULT*) { Record(header); }
   afx_msg void OnReturn(NMHDR* header, LRESULT*) { Record(header); }
   afx_msg void OnKeyDownList(NMHDR* header, LRESULT*) {
-    const WORD key = reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey;
-    keys.push_back(key);
-    if (cancelOnEscape && key == VK_ESCAPE) OnCancel();
+    keys.push_back(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
   }
   DECLARE_MESSAGE_MAP()
 
@@ -205,7 +202,6 @@ TEST(ListView, TapsSendTheRowAndColumnAndMinusOneOutsideTheRows) {
 TEST(ListView, KeysMoveTheHighlightAndEnterChoosesIt) {
   qm::TestDriver driver;
   CListDlg dlg(kReportDialog, 1000);
-  dlg.cancelOnEscape = true;
   struct Seen {
     int highlighted, top, lowest;  // the lowest row in view, by hit test
   };
@@ -240,16 +236,17 @@ TEST(ListView, KeysMoveTheHighlightAndEnterChoosesIt) {
   EXPECT_EQ(seen[8].highlighted, perPage);
   EXPECT_EQ(seen[8].lowest, perPage) << "Page Down scrolls the new highlight into view";
   EXPECT_EQ(dlg.activations, (std::vector<Activation>{{NM_RETURN, 1, 0}}));
+  // Escape is the dialog's: it cancels before the list sees it.
   EXPECT_EQ(dlg.keys, (std::vector<WORD>{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN, VK_END, VK_HOME,
-                                         VK_NEXT, VK_ESCAPE}));
+                                         VK_NEXT}));
 }
 
-TEST(ListView, EnterWithoutAHighlightNamesNoRow) {
+TEST(ListView, EnterWithoutAHighlightIsTheDialogs) {
   qm::TestDriver driver;
   CListDlg dlg(kReportDialog, 10);
-  driver.Key(VK_RETURN);
-  dlg.DoModal();
-  EXPECT_EQ(dlg.activations, (std::vector<Activation>{{NM_RETURN, -1, -1}}));
+  driver.Key(VK_RETURN).Then([] { ADD_FAILURE() << "Enter did not reach the dialog"; });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(dlg.activations.empty());
 }
 
 TEST(ListView, TheRowsFollowADragOfTheStylusAndADragIsNoTap) {
