@@ -82,6 +82,7 @@ void ExpectCompleteState(const std::string& text) {
 
 TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
   std::mt19937 random(20261217);
+  bool written = false;
   for (int round = 0; round < 12; ++round) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -104,8 +105,14 @@ TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    // Killed before its first change, the writer may have left no file yet.
-    if (std::filesystem::exists(path_)) ExpectCompleteState(FileText());
+    // Killed before its first change, the writer may have left no file yet;
+    // once there, the file never goes away.
+    if (std::filesystem::exists(path_)) {
+      written = true;
+      ExpectCompleteState(FileText());
+    } else {
+      EXPECT_FALSE(written) << "the file went away in round " << round;
+    }
   }
   EXPECT_TRUE(FilesStartingWith("registry.reg.broken").empty());
   // The running registry reads it too.
