@@ -14,16 +14,27 @@ struct RunOptions {
   // Headless: when the program first waits for input, the screen is
   // written here as PNG and every modal loop ends (IDCANCEL).
   std::string screenshotPath;
+  // The desktop's name for the window's program (X11's WM_CLASS, Wayland's
+  // app id), which ties the window to the program's desktop entry; empty
+  // for SDL's choice, the executable's name.
+  std::string windowClass;
 };
+
+// RunApplication's exit codes besides the program's own.
+inline constexpr int kExitNoApplication = 1;
+inline constexpr int kExitNoWindow = 2;
+inline constexpr int kExitScreenshotFailed = 3;
 
 // Runs the static CWinApp-derived object of the program: InitInstance,
 // then Run when it returns TRUE, then ExitInstance. Returns the exit code:
-// 0 normally, 1 when no application object exists, 2 when the window
-// cannot be opened, 3 when the screenshot cannot be written.
+// 0 normally, or one of the three above.
 int RunApplication(const RunOptions& options);
 
-// TRUE when a real window can be opened (a display is reachable). `reason`
-// receives a one-line explanation when not.
+// TRUE when a real window can be opened (a display is reachable); the
+// connection then stays open for the window. `reason` receives a one-line
+// explanation when not. Without SDL_VIDEODRIVER only the displays the
+// environment names are tried (DISPLAY, WAYLAND_DISPLAY, else the graphics
+// device), so that no other driver adds lines of its own.
 bool CanOpenDisplay(std::string* reason = nullptr);
 
 // Parses --scale N and --screenshot FILE out of argv into `options`;
