@@ -15,7 +15,8 @@ inline constexpr int kMaxDatabaseName = 29;
 CString GetInstallDir();
 
 // TRUE for a name a database path may be built from: 1 to 29 characters,
-// no path separator ("/" or "\"), no "..", no control characters.
+// no path separator ("/" or "\"), no "..", no control characters, no byte
+// of a file name that is not UTF-8.
 BOOL IsValidDatabaseName(const CString& name);
 
 // folder + "/" + name + ".gbd"; empty when the name is not valid, so that
