@@ -54,10 +54,14 @@ std::string VerseText(const std::string& db, int index) {
   return "(" + db + " " + std::to_string(index) + ")" + Words(static_cast<unsigned>(index + 1), words);
 }
 
+void WriteDamagedDatabase(const std::string& name) {
+  const std::string damaged = "not a verse database";
+  WriteFile(GetInstallDir().ToUtf8(), name, std::vector<BYTE>(damaged.begin(), damaged.end()));
+}
+
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
-  const std::string damaged = "not a verse database";
-  WriteFile(folder, kDamagedName, std::vector<BYTE>(damaged.begin(), damaged.end()));
+  WriteDamagedDatabase(kDamagedName);
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);

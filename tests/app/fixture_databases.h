@@ -26,4 +26,7 @@ std::string VerseText(const std::string& db, int index);
 // never see half a file.
 void WriteFixtureDatabases();
 
+// Writes only the damaged file, named `name`.gbd, beside the executable.
+void WriteDamagedDatabase(const std::string& name);
+
 }  // namespace fixtures
