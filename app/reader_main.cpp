@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     std::cerr << "quillmere: " << error << " (see quillmere --help)\n";
     return 2;
   }
-  options.windowClass = kWindowClass;
   if (options.screenshotPath.empty()) {
+    qm::SetWindowClass(kWindowClass);
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
       std::cerr << "quillmere: no window can be opened (" << reason

@@ -29,10 +29,6 @@ int RunApplication(const RunOptions& options) {
     headless->SetScreenshotPath(options.screenshotPath);
     SetBackend(headless.get());
   } else {
-    if (!options.windowClass.empty()) {
-      SDL_SetHint("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str());
-      SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str());
-    }
     std::string error;
     window = SdlBackend::Open(options.scale, &error);
     if (!window) {
@@ -91,6 +87,13 @@ std::string DriversFromEnvironment(std::string* tried) {
 }
 
 }  // namespace
+
+void SetWindowClass(const std::string& name) {
+  // SDL reads these from the environment when its video driver starts; a
+  // class the user set there is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+}
 
 bool CanOpenDisplay(std::string* reason) {
   std::string explanation;

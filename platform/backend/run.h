@@ -14,10 +14,6 @@ struct RunOptions {
   // Headless: when the program first waits for input, the screen is
   // written here as PNG and every modal loop ends (IDCANCEL).
   std::string screenshotPath;
-  // The desktop's name for the window's program (X11's WM_CLASS, Wayland's
-  // app id), which ties the window to the program's desktop entry; empty
-  // for SDL's choice, the executable's name.
-  std::string windowClass;
 };
 
 // RunApplication's exit codes besides the program's own.
@@ -29,6 +25,11 @@ inline constexpr int kExitScreenshotFailed = 3;
 // then Run when it returns TRUE, then ExitInstance. Returns the exit code:
 // 0 normally, or one of the three above.
 int RunApplication(const RunOptions& options);
+
+// Names the program to the desktop (X11's WM_CLASS, Wayland's app id),
+// which ties its window to its desktop entry; without it the window has the
+// executable's name. Called before CanOpenDisplay.
+void SetWindowClass(const std::string& name);
 
 // TRUE when a real window can be opened (a display is reachable); the
 // connection then stays open for the window. `reason` receives a one-line
