@@ -153,7 +153,7 @@ TEST(QuillmereDb, ASourceThatCannotBeReadSaysWhy) {
       {dir.path(), "is a folder; the source is a text file with one verse a line"},
       {dir / "missing.txt", "cannot be read: No such file or directory"},
       // A device without end is read no further than a source may be.
-      {"/dev/zero", "holds more than 256 MiB, the most a source may be"},
+      {"/dev/zero", "holds more than 64 MiB, the most a source may be"},
   };
   for (const Case& c : cases) {
     Result r = RunTool(dir, "build " + ShellQuote(c.source) + out);

@@ -51,7 +51,7 @@ constexpr const char* kBuildHelp =
     "bytes as stored. Verses so repetitive that they compress more than three\n"
     "to one are refused, naming the lines that repeat. A tab inside the words\n"
     "is stored as a space, with a warning, as are an empty location or empty\n"
-    "words. A source may hold at most 256 MiB.\n"
+    "words. A source may hold at most 64 MiB.\n"
     "OUT.gbd is written whole or not at all, and never over SOURCE.\n"
     "The reader finds databases in its own folder, named with at most 29\n"
     "characters.\n";

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
-// The most a source may hold. A whole Bible is about 5 MB; the reader holds
-// its database in memory whole.
-inline constexpr size_t kMaxSourceBytes = size_t{256} << 20;
+// The most a source may hold: a dozen whole Bibles (one is about 5 MB), for
+// a reader that holds its database in memory whole.
+inline constexpr size_t kMaxSourceBytes = size_t{64} << 20;
 
 struct SourceFile {
   std::string bytes;
