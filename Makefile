@@ -14,8 +14,10 @@ BUILD_TOOL_FLAGS ?=
 # What a person running the reader needs: the program, its tool and the
 # shipped databases; the tests and benchmarks are built by `make test`.
 PROGRAM_TARGETS = quillmere quillmere-reader quillmere-db databases
+# What `make install` installs besides: the manual pages and the icons.
+INSTALL_TARGETS = $(PROGRAM_TARGETS) manual-pages desktop-files
 
-.PHONY: all packages configure build program run today test test-asan fuzz bench install clean
+.PHONY: all packages configure build program run today test test-asan fuzz bench install docs-pictures deb clean
 
 all: build
 
@@ -67,8 +69,20 @@ bench: build
 	@scripts/ensure-packages scripts/packages-bench.txt
 	bench/run-all $(BUILD)
 
-install: program
+install: packages configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS) -- $(BUILD_TOOL_FLAGS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package quillmere_<version>_<arch>.deb in the build folder,
+# checked by lintian.
+deb: build
+	@scripts/ensure-packages scripts/packages.txt
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/quillmere_*.deb
+
+# The README's pictures, made again from the program (see docs/pictures.txt).
+docs-pictures: build
+	docs/make-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,17 +12,15 @@
 #include <fstream>
 
 #include "db/bible_db.h"
-#include "db/catalogue.h"
-#include "db/gbd_writer.h"
 #include "db/lzw_stream_end.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "platform/base/codepage.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
-#include "tools/quillmere-db/repetition.h"
+#include "tools/quillmere-db/database_output.h"
+#include "tools/quillmere-db/import_command.h"
 #include "tools/quillmere-db/replace_file.h"
 #include "tools/quillmere-db/source_file.h"
-#include "tools/quillmere-db/verse_source.h"
 
 namespace {
 
@@ -36,6 +34,8 @@ constexpr const char* kOverview =
     "  check FILE.gbd                exit status 0 only for a sound database\n"
     "  search FILE.gbd PHRASE [--match-case]\n"
     "                                print the verses whose words hold PHRASE\n"
+    "  import sword MODULE OUT.gbd   make a database from an installed SWORD module\n"
+    "  import usfm FOLDER OUT.gbd    make a database from a folder of USFM files\n"
     "\n"
     "'quillmere-db COMMAND --help' tells more about a command.\n";
 
@@ -122,20 +122,6 @@ bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {
   return false;
 }
 
-std::string Verses(size_t count) {
-  return std::to_string(count) + (count == 1 ? " verse" : " verses");
-}
-
-// Says each remark kept, then how many there were in all when some were
-// left out.
-void Report(std::ostream& err, const std::string& prefix, const std::vector<SourceRemark>& kept,
-            size_t count, const char* more) {
-  for (const SourceRemark& r : kept) err << prefix << "line " << r.line << ": " << r.what << "\n";
-  if (count > kept.size()) {
-    err << prefix << "and " << count - kept.size() << " more " << more << " (" << count
-        << " in all)\n";
-  }
-}
 
 void AppendVerseLine(const AnsiToUtf8& toUtf8, int index, std::string_view text, std::string& out) {
   char number[16];
@@ -165,43 +151,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
            "of its own\n";
     return kExitFailed;
   }
-  const ParsedSource parsed = ReadVerseSource(source.bytes);
-  source.bytes = std::string();
-  Report(err, about + "warning: ", parsed.warnings, parsed.warningLines, "lines with warnings");
-  if (!parsed.ok()) {
-    Report(err, about, parsed.errors, parsed.errorLines, "lines that cannot be stored");
-    if (parsed.unfitCharacters > 1) {
-      err << about << parsed.unfitCharacters
-          << " characters in all have no place in the code page (Windows-1252)\n";
-    }
-    if (parsed.errorLines == 0) err << about << "the source holds no verse\n";
-    return kExitFailed;
-  }
-  std::vector<BYTE> file;
-  const GbdBuildError built = BuildGbdFile(parsed.texts, file);
-  if (built != GbdBuildError::kNone) {
-    err << about << DescribeGbdBuildError(built, parsed.texts) << "\n";
-    if (built == GbdBuildError::kTooRepetitive) {
-      const RepetitiveLines lines = FindRepetitiveLines(parsed);
-      Report(err, about, lines.named, lines.count, "repetitive lines");
-      if (lines.count == 0) {
-        err << about << "no line stands out: the verses repeat one another throughout\n";
-      }
-    }
-    return kExitFailed;
-  }
-  if (!ReplaceFile(outPath, file.data(), file.size(), error)) {
-    err << "quillmere-db: " << outPath << ": " << error << "\n";
-    return kExitFailed;
-  }
-  std::filesystem::path target(outPath);
-  CString name = WidePath(target.stem().string());
-  if (target.extension() != ".gbd" || !IsValidDatabaseName(name)) {
-    err << "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has "
-           "1 to 29 characters and no \"..\"\n";
-  }
-  out << outPath << ": " << Verses(parsed.texts.size()) << ", " << file.size() << " bytes\n";
-  return kExitOk;
+  return WriteDatabase(source.bytes, sourcePath, outPath, out, err);
 }
 
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -315,6 +265,7 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   if (command == "dump") return Dump(rest, out, err);
   if (command == "check") return Check(rest, out, err);
   if (command == "search") return Search(rest, out, err);
+  if (command == "import") return RunImport(rest, out, err);
   err << "quillmere-db: unknown command \"" << command << "\"\n";
   return Usage(err, kOverview);
 }
