@@ -59,6 +59,10 @@ void WriteDamagedDatabase(const std::string& name) {
   WriteFile(GetInstallDir().ToUtf8(), name, std::vector<BYTE>(damaged.begin(), damaged.end()));
 }
 
+void WriteDatabaseNamed(const std::string& name, int count) {
+  WriteDatabase(GetInstallDir().ToUtf8(), name, count);
+}
+
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
   WriteDamagedDatabase(kDamagedName);
