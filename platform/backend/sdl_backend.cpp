@@ -7,6 +7,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/winuser.h"
 
 namespace qm {
 
@@ -18,8 +19,13 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   bool buttonDown = false;
+  POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
+  SDL_Cursor* waitCursor = nullptr;
+  SDL_Cursor* arrowCursor = nullptr;
 
   ~Impl() {
+    if (waitCursor) SDL_FreeCursor(waitCursor);
+    if (arrowCursor) SDL_FreeCursor(arrowCursor);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -98,6 +104,14 @@ void SdlBackend::SetIcon(HICON icon) {
   SDL_FreeSurface(surface);
 }
 
+void SdlBackend::SetWaitCursor(bool busy) {
+  SDL_Cursor*& cursor = busy ? impl_->waitCursor : impl_->arrowCursor;
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  if (cursor != nullptr) SDL_SetCursor(cursor);
+}
+
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {
   SDL_Rect r{damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top};
   SDL_UpdateTexture(impl_->texture, &r, screen.Row(damage.top) + damage.left, screen.stride());
@@ -159,7 +173,7 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& out, SDL_Window* w,
+void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector<InputEvent>& out, SDL_Window* w,
                SDL_Renderer* r, SDL_Texture* t) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -167,12 +181,14 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
       if (e.button.button != SDL_BUTTON_LEFT) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       buttonDown = down;
+      pointer = POINT{e.button.x, e.button.y};
       InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
       ev.point = POINT{e.button.x, e.button.y};
       out.push_back(std::move(ev));
       return;
     }
     case SDL_MOUSEMOTION:
+      pointer = POINT{e.motion.x, e.motion.y};
       if (buttonDown) {
         InputEvent ev = Make(InputEvent::Kind::kPointerMove);
         ev.point = POINT{e.motion.x, e.motion.y};
@@ -182,15 +198,13 @@ void Translate(const SDL_Event& e, bool& buttonDown, std::vector<InputEvent>& ou
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      const UINT vk = notches > 0 ? VK_UP : VK_DOWN;
-      for (int i = 0; i < std::abs(notches); ++i) {
-        InputEvent down = Make(InputEvent::Kind::kKeyDown);
-        down.key = vk;
-        out.push_back(down);
-        InputEvent up = Make(InputEvent::Kind::kKeyUp);
-        up.key = vk;
-        out.push_back(up);
-      }
+      if (notches == 0) return;
+      // The wheel turns what lies under the mouse (its motion is in the
+      // screen's own pixels, as the buttons are).
+      InputEvent ev = Make(InputEvent::Kind::kWheel);
+      ev.point = pointer;
+      ev.wheel = notches * WHEEL_DELTA;
+      out.push_back(std::move(ev));
       return;
     }
     case SDL_KEYDOWN:
@@ -239,9 +253,9 @@ Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& eve
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
   if (!got) return WaitResult::kTimeout;
   const size_t before = events.size();
-  Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+  Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
   while (SDL_PollEvent(&e)) {
-    Translate(e, impl_->buttonDown, events, impl_->window, impl_->renderer, impl_->texture);
+    Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
   }
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }

@@ -47,12 +47,21 @@ class TestDriver {
   // A tap on the item with this text in the open menus (the newest popup
   // holding it). A tap that finds nothing counts in UnresolvedTaps().
   TestDriver& TapMenuItem(std::u16string text);
+  // A tap on a key of the input panel's soft keyboard: a character key by
+  // its character, or "Shift", "Caps", "Layer", "Space", "Back", "Enter",
+  // "Left", "Right" (platform/ui/soft_keyboard.h).
+  TestDriver& TapSoftKey(std::u16string key);
   int UnresolvedTaps() const { return unresolvedTaps_; }
   // The icon the window system gave the desktop (null before any).
   HICON WindowIcon() const;
+  // Whether the pointer shows as busy now.
+  bool WaitCursorShown() const;
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);
+  // The wheel turned at a screen point by `notches` (positive: away from
+  // the user, which scrolls up).
+  TestDriver& Wheel(int x, int y, int notches);
   // A key press (down and up) by virtual-key code.
   TestDriver& Key(UINT vk);
   TestDriver& KeyDown(UINT vk);

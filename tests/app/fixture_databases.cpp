@@ -51,13 +51,24 @@ void WriteDatabase(const std::string& folder, const std::string& name, int count
 
 std::string VerseText(const std::string& db, int index) {
   const int words = db == "niv" && index == kLongVerse ? 160 : 6;
-  return "(" + db + " " + std::to_string(index) + ")" + Words(static_cast<unsigned>(index + 1), words);
+  const std::string text = Words(static_cast<unsigned>(index + 1), words);
+  if (db == "short" && index == kNoLocationVerse) return "no location:" + text;
+  if (db == "short" && index == kParenthesisFirstVerse) return ")" + text;
+  return "(" + db + " " + std::to_string(index) + ")" + text;
+}
+
+void WriteDamagedDatabase(const std::string& name) {
+  const std::string damaged = "not a verse database";
+  WriteFile(GetInstallDir().ToUtf8(), name, std::vector<BYTE>(damaged.begin(), damaged.end()));
+}
+
+void WriteDatabaseNamed(const std::string& name, int count) {
+  WriteDatabase(GetInstallDir().ToUtf8(), name, count);
 }
 
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
-  const std::string damaged = "not a verse database";
-  WriteFile(folder, kDamagedName, std::vector<BYTE>(damaged.begin(), damaged.end()));
+  WriteDamagedDatabase(kDamagedName);
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);

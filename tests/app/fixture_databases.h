@@ -16,6 +16,9 @@ inline constexpr int kAlphaCount = 10;
 inline constexpr int kNivCount = 400;
 inline constexpr int kShortCount = 100;
 inline constexpr int kLongVerse = 5;
+// In "short": a verse whose text has no ")" and one that begins with ")".
+inline constexpr int kNoLocationVerse = 97;
+inline constexpr int kParenthesisFirstVerse = 98;
 inline constexpr char kDamagedName[] = "0damaged";
 
 // The 8-bit text of a fixture verse, "(Name N) words...".
@@ -25,5 +28,12 @@ std::string VerseText(const std::string& db, int index);
 // whole under another name and renamed, so test processes running at once
 // never see half a file.
 void WriteFixtureDatabases();
+
+// Writes only the damaged file, named `name`.gbd, beside the executable.
+void WriteDamagedDatabase(const std::string& name);
+
+// Writes one more database of `count` fixture verses, named `name`, beside
+// the executable (whole, under another name first, then renamed).
+void WriteDatabaseNamed(const std::string& name, int count);
 
 }  // namespace fixtures
