@@ -46,16 +46,17 @@ std::vector<std::u16string> SplitParagraphs(const std::u16string& text) {
 }
 
 // The end of the longest start of t[start, end) that fits `width`: at least
-// one character (a surrogate pair kept whole).
+// one character (a surrogate pair kept whole). Widths add up character by
+// character (no kerning), so one pass finds it.
 size_t FittingEnd(FontInstance& font, const std::u16string& t, size_t start, size_t end, int width) {
-  auto next = [&](size_t i) {
-    return i + ((t[i] >= 0xD800 && t[i] <= 0xDBFF && i + 1 < end) ? 2 : 1);
-  };
-  size_t cut = next(start);
+  size_t cut = start;
+  int used = 0;
   while (cut < end) {
-    const size_t further = next(cut);
-    if (MeasureRun(font, t.data() + start, static_cast<int>(further - start)) > width) break;
-    cut = further;
+    char32_t ch;
+    const int units = DecodeUtf16(t.data() + cut, static_cast<int>(end - cut), &ch);
+    used += MeasureRun(font, t.data() + cut, units);
+    if (used > width && cut > start) break;
+    cut += static_cast<size_t>(units);
   }
   return cut;
 }
