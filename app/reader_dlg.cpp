@@ -15,15 +15,6 @@ constexpr int kMenuBarButtonWidth = 23;
 constexpr int kMenuBarButtonHeight = 22;
 constexpr int kMenuBarImageSize = 16;
 
-// Moves the verse data of `from` into `to`, so that a database is replaced
-// only once its successor has opened.
-void TakeDatabase(CBibleDB& to, CBibleDB& from) {
-  to.Release();
-  to.m_pHeader = std::move(from.m_pHeader);
-  to.m_pVerses = std::move(from.m_pVerses);
-  to.m_pText = std::move(from.m_pText);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReaderDlg, CDialog)
@@ -109,7 +100,7 @@ BOOL CReaderDlg::SwitchDatabase(BOOL bForce, LPCTSTR name) {
   if (path.IsEmpty()) return FALSE;
   CBibleDB opened;
   if (!opened.Open(path)) return FALSE;
-  TakeDatabase(m_db, opened);
+  m_db = std::move(opened);  // replaced only once its successor has opened
   m_strDBName = newName;
   if (m_nVerseIndex < 0 || GetVerseCount() <= m_nVerseIndex) m_nVerseIndex = 0;
   Repaint();

@@ -27,7 +27,7 @@ void BM_Open(benchmark::State& state) {
   for (auto _ : state) {
     CBibleDB db;
     if (!db.Open(path)) state.SkipWithError("the database does not open");
-    benchmark::DoNotOptimize(db.m_pText.get());
+    benchmark::DoNotOptimize(db.m_pText);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(g_expanded.size()));
 }
