@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "app/day_of_year.h"
-#include "db/bible_db.h"
 #include "db/catalogue.h"
+#include "db/gbd_expansion.h"
 #include "db/verse_text.h"
+#include "platform/base/codepage.h"
 
 void LocalMonthAndDay(int& month0, int& day) {
   std::time_t now = std::time(nullptr);
@@ -21,11 +22,27 @@ int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostrea
   return PrintTodaysVerseOf(installDir, CString(), month0, day, out, err);
 }
 
+namespace {
+
+// The day's verse of the database at `path`, read without expanding more of
+// the file than the verse needs: a whole Bible's day's verse lies near its
+// start. False when the file is not a readable database.
+bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
+  GbdExpansion database;
+  if (path.IsEmpty() || database.Open(path) != GbdError::kNone) return false;
+  const DWORD index = static_cast<DWORD>(DayVerseIndex(month0, day, database.verseCount()));
+  std::string_view bytes;
+  if (database.Verse(index, bytes) != GbdError::kNone) return false;
+  text = CString(qm::AnsiToWide(bytes));
+  return true;
+}
+
+}  // namespace
+
 int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
                        std::ostream& out, std::ostream& err) {
-  CBibleDB db;
-  const CString preferredPath = DatabasePathIn(installDir, preferred);
-  if (preferredPath.IsEmpty() || !db.Open(preferredPath)) {
+  CString text;
+  if (!ReadDaysVerse(DatabasePathIn(installDir, preferred), month0, day, text)) {
     // As the window does: the first database of the folder, and when that
     // one cannot be read, the next that can.
     const std::vector<CString> names = ListDatabasesIn(installDir);
@@ -33,19 +50,18 @@ int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int 
       err << "quillmere: no verse database (*.gbd) in " << installDir.ToUtf8() << "\n";
       return 1;
     }
-    bool opened = false;
+    bool read = false;
     for (const CString& name : names) {
-      if (db.Open(DatabasePathIn(installDir, name))) {
-        opened = true;
+      const CString path = DatabasePathIn(installDir, name);
+      if (ReadDaysVerse(path, month0, day, text)) {
+        read = true;
         break;
       }
-      err << "quillmere: " << DatabasePathIn(installDir, name).ToUtf8()
-          << " is not a readable verse database\n";
+      err << "quillmere: " << path.ToUtf8() << " is not a readable verse database\n";
     }
-    if (!opened) return 1;
+    if (!read) return 1;
   }
-  CString text, location, words;
-  db.GetVerse(text, DayVerseIndex(month0, day, db.m_pHeader->dwVerseCount));
+  CString location, words;
   SplitVerseText(text, location, words);
   words.TrimLeft();  // the stored text has a space after the location
   out << location.ToUtf8() << "\n" << words.ToUtf8() << "\n";

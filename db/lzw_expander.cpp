@@ -130,24 +130,85 @@ bool LzwExpander::Step(DWORD code) {
   return true;
 }
 
+// Copies a string that lies wholly in earlier output to `to`; the fast
+// paths have room past `to` for one block. False for a string longer than
+// the decode stack.
+inline bool CopyEarlierString(BYTE* out, size_t to, size_t from, size_t length) {
+  if (length <= kBlock) {
+    // Loaded whole before it is stored; the bytes past the string are
+    // overwritten by the strings that follow.
+    BYTE block[kBlock];
+    std::memcpy(block, out + from, kBlock);
+    std::memcpy(out + to, block, kBlock);
+    return true;
+  }
+  if (length > static_cast<size_t>(kLzwMaxStringLength)) return false;
+  std::memcpy(out + to, out + from, length);
+  return true;
+}
+
+// The fast paths run while four input bytes can be loaded at once and the
+// output has room for any string, so that no code needs a check of its own:
+// a code is a byte or one copy from earlier output. Each returns whether it
+// expanded any code.
+bool LzwExpander::FastPathOpen() {
+  if ((bitPos_ >> 3) + kFastLookahead > windowLength_) Refill();
+  return (bitPos_ >> 3) + kFastLookahead <= windowLength_;
+}
+
+// While the dictionary grows, each code also defines the next one. A code
+// not yet defined (the one being defined, or worse) is left to Step.
+bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
+  if (capacity_ < kFastSlack) return false;
+  const size_t posLimit = std::min(wanted, capacity_ - kFastSlack + 1);
+  Run* dictionary = dictionary_.get();
+  BYTE* out = output_;
+  bool progress = false;
+  while (pos_ < posLimit && nextFree_ <= kLzwLastCode && FastPathOpen()) {
+    const BYTE* in = window_;
+    const size_t bitEnd = (windowLength_ - kFastLookahead + 1) * 8;
+    while (pos_ < posLimit && bitPos_ < bitEnd) {
+      const DWORD code = (LoadBigEndian32(in + (bitPos_ >> 3)) << (bitPos_ & 7)) >> (32 - kLzwCodeBits);
+      size_t length = 1;
+      if (code < kLzwFirstFreeCode) {
+        out[pos_] = static_cast<BYTE>(code);
+      } else if (code < nextFree_) {
+        length = dictionary[code].length;
+        if (!CopyEarlierString(out, pos_, dictionary[code].offset, length)) {
+          status_ = LzwStatus::kStringTooLong;
+          return progress;
+        }
+      } else {
+        return progress;  // the end code, or a code Step must judge
+      }
+      bitPos_ += kLzwCodeBits;
+      progress = true;
+      dictionary[nextFree_] = {static_cast<std::uint32_t>(oldPos_),
+                               static_cast<std::uint32_t>(oldLength_ + 1)};
+      oldPos_ = pos_;
+      oldLength_ = length;
+      pos_ += length;
+      if (++nextFree_ > kLzwLastCode) return progress;
+    }
+  }
+  return progress;
+}
+
 // Once all 7935 codes are defined, the dictionary never changes again and
-// every code below the end code is defined: a code is a byte or one copy.
-// This runs while four input bytes can be loaded at once and the output
-// has room for any string, so that no code needs a check of its own.
-void LzwExpander::ExpandWithFullDictionary(size_t wanted) {
-  if (capacity_ < kFastSlack) return;
+// every code below the end code is defined: no account of the previous code
+// is kept any more.
+bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
+  if (capacity_ < kFastSlack) return false;
   const size_t posLimit = std::min(wanted, capacity_ - kFastSlack + 1);
   const Run* dictionary = dictionary_.get();
   BYTE* out = output_;
-  while (pos_ < posLimit) {
-    if ((bitPos_ >> 3) + kFastLookahead > windowLength_) {
-      Refill();
-      if ((bitPos_ >> 3) + kFastLookahead > windowLength_) return;
-    }
+  bool progress = false;
+  while (pos_ < posLimit && FastPathOpen()) {
     const BYTE* in = window_;
     const size_t bitEnd = (windowLength_ - kFastLookahead + 1) * 8;
     size_t bits = bitPos_;
     size_t pos = pos_;
+    progress = progress || (pos < posLimit && bits < bitEnd);
     while (pos < posLimit && bits < bitEnd) {
       const DWORD code = (LoadBigEndian32(in + (bits >> 3)) << (bits & 7)) >> (32 - kLzwCodeBits);
       bits += kLzwCodeBits;
@@ -160,26 +221,17 @@ void LzwExpander::ExpandWithFullDictionary(size_t wanted) {
         break;
       }
       const Run run = dictionary[code];
-      if (run.length <= kBlock) {
-        // Loaded whole before it is stored; the bytes past the string are
-        // overwritten by the strings that follow.
-        BYTE block[kBlock];
-        std::memcpy(block, out + run.offset, kBlock);
-        std::memcpy(out + pos, block, kBlock);
-      } else if (run.length <= static_cast<size_t>(kLzwMaxStringLength)) {
-        std::memcpy(out + pos, out + run.offset, run.length);
-      } else {
-        bitPos_ = bits;
-        pos_ = pos;
+      if (!CopyEarlierString(out, pos, run.offset, run.length)) {
         status_ = LzwStatus::kStringTooLong;
-        return;
+        break;
       }
       pos += run.length;
     }
     bitPos_ = bits;
     pos_ = pos;
-    if (finished_) return;
+    if (finished_ || status_ != LzwStatus::kOk) break;
   }
+  return progress;
 }
 
 LzwStatus LzwExpander::ExpandTo(size_t wanted) {
@@ -198,12 +250,10 @@ LzwStatus LzwExpander::ExpandTo(size_t wanted) {
     oldPos_ = 0;
     oldLength_ = 1;
   }
-  while (pos_ < wanted) {
-    if (nextFree_ > kLzwLastCode) {
-      ExpandWithFullDictionary(wanted);
-      if (status_ != LzwStatus::kOk || finished_ || pos_ >= wanted) break;
-    }
-    if (!Step(NextCodeCarefully())) break;
+  while (pos_ < wanted && status_ == LzwStatus::kOk && !finished_) {
+    const bool progress = nextFree_ <= kLzwLastCode ? ExpandWhileGrowing(wanted)
+                                                    : ExpandWithFullDictionary(wanted);
+    if (!progress && !Step(NextCodeCarefully())) break;
   }
   return status_;
 }

@@ -51,7 +51,9 @@ class LzwExpander {
   void Refill();
   DWORD NextCodeCarefully();
   bool Step(DWORD code);
-  void ExpandWithFullDictionary(size_t wanted);
+  bool FastPathOpen();
+  bool ExpandWhileGrowing(size_t wanted);
+  bool ExpandWithFullDictionary(size_t wanted);
   // Records why the stream is refused; false, to end the expansion.
   bool Fail(LzwStatus why);
 
