@@ -148,12 +148,15 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   CBibleDB db;
   if (!OpenDatabase(args[0], db, err)) return kExitFailed;
   const AnsiToUtf8 toUtf8;
+  // Written a small piece at a time: the piece stays in the cache and its
+  // memory is taken once.
+  constexpr size_t kPiece = 64 * 1024;
   std::string text;
-  text.reserve(1 << 20);
+  text.reserve(kPiece + 3 * kMaxVerseLength + 32);  // and one line of the longest verse
   const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
   for (int i = 0; i < count; ++i) {
     AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), text);
-    if (text.size() >= (1u << 20)) {
+    if (text.size() >= kPiece) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
     }
