@@ -1,14 +1,12 @@
 #include "platform/backend/run.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/backend/headless_backend.h"
-#include "platform/backend/sdl_backend.h"
+#include "platform/backend/sdl_module.h"
 #include "platform/ui/afxwin.h"
 #include "platform/ui/window_system.h"
 
@@ -26,14 +24,14 @@ int RunApplication(const RunOptions& options) {
   if (!app) return kExitNoApplication;
 
   std::unique_ptr<HeadlessBackend> headless;
-  std::unique_ptr<SdlBackend> window;
+  std::unique_ptr<Backend> window;
   if (options.kind == RunOptions::Kind::kHeadless || !options.screenshotPath.empty()) {
     headless = std::make_unique<HeadlessBackend>(HeadlessBackend::Clock::kReal);
     headless->SetScreenshotPath(options.screenshotPath);
     SetBackend(headless.get());
   } else {
     std::string error;
-    window = SdlBackend::Open(options.scale, &error);
+    window = OpenSdlWindow(options.scale, &error);
     if (!window) {
       std::fprintf(stderr, "quillmere: cannot open a window: %s\n", error.c_str());
       return kExitNoWindow;
@@ -52,22 +50,6 @@ int RunApplication(const RunOptions& options) {
   WindowSystem::Get().Reset();
   SetBackend(nullptr);
   return code;
-}
-
-bool CanOpenDisplay(std::string* reason) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (reason) *reason = SDL_GetError();
-    return false;
-  }
-  // SDL falls back to drivers that show nothing; a person sees no window
-  // there, unless SDL_VIDEODRIVER asked for one of them on purpose.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
-                         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  const bool ok = !invisible && SDL_GetNumVideoDisplays() > 0;
-  if (!ok && reason) *reason = "no display found";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
 }
 
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error) {

@@ -16,10 +16,12 @@ export QUILLMERE_REGISTRY="$work/registry.reg"
 export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# An install folder of its own: the reader and one database of a few verses.
+# An install folder of its own: the reader with its window module, and one
+# database of a few verses.
 mkdir -p "$work/install"
 cp "$1" "$work/install/quillmere"
 cp "$2" "$work/install/quillmere-reader"
+cp "$(dirname "$2")/quillmere-sdl.so" "$work/install/"
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'
