@@ -1,6 +1,6 @@
 // quillmere-reader: the reader in a window, or headless for a screenshot.
 // Started by quillmere with its arguments.
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "app/reader_app.h"
@@ -13,14 +13,14 @@ int main(int argc, char** argv) {
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {
-    std::cerr << "quillmere: " << error << " (see quillmere --help)\n";
+    std::fprintf(stderr, "quillmere: %s (see quillmere --help)\n", error.c_str());
     return 2;
   }
   if (options.screenshotPath.empty()) {
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
-      std::cerr << "quillmere: no window can be opened (" << reason
-                << "); here is the day's verse instead.\n";
+      std::fprintf(stderr, "quillmere: no window can be opened (%s); here is the day's verse instead.\n",
+                   reason.c_str());
       return PrintTodayOfStoredDatabase();
     }
   } else {

@@ -22,6 +22,15 @@ int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostrea
   return PrintTodaysVerseOf(installDir, CString(), month0, day, out, err);
 }
 
+int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                       std::ostream& out, std::ostream& err) {
+  std::string verse, messages;
+  const int status = TodaysVerseOf(installDir, preferred, month0, day, verse, messages);
+  err << messages;
+  out << verse;
+  return out.flush() ? status : 1;
+}
+
 namespace {
 
 // The day's verse of the database at `path`, read without expanding more of
@@ -39,15 +48,15 @@ bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
 
 }  // namespace
 
-int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
-                       std::ostream& out, std::ostream& err) {
+int TodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                  std::string& out, std::string& err) {
   CString text;
   if (!ReadDaysVerse(DatabasePathIn(installDir, preferred), month0, day, text)) {
     // As the window does: the first database of the folder, and when that
     // one cannot be read, the next that can.
     const std::vector<CString> names = ListDatabasesIn(installDir);
     if (names.empty()) {
-      err << "quillmere: no verse database (*.gbd) in " << installDir.ToUtf8() << "\n";
+      err += "quillmere: no verse database (*.gbd) in " + installDir.ToUtf8() + "\n";
       return 1;
     }
     bool read = false;
@@ -57,13 +66,13 @@ int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int 
         read = true;
         break;
       }
-      err << "quillmere: " << path.ToUtf8() << " is not a readable verse database\n";
+      err += "quillmere: " + path.ToUtf8() + " is not a readable verse database\n";
     }
     if (!read) return 1;
   }
   CString location, words;
   SplitVerseText(text, location, words);
   words.TrimLeft();  // the stored text has a space after the location
-  out << location.ToUtf8() << "\n" << words.ToUtf8() << "\n";
-  return out.flush() ? 0 : 1;
+  out += location.ToUtf8() + "\n" + words.ToUtf8() + "\n";
+  return 0;
 }
