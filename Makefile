@@ -9,7 +9,7 @@ PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all packages configure build run today test test-unit test-asan fuzz bench install clean
+.PHONY: all packages configure build run today test test-unit test-asan fuzz bench install docs-pictures deb clean
 
 all: build
 
@@ -55,6 +55,17 @@ bench: build
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package quillmere_<version>_<arch>.deb in the build folder,
+# checked by lintian.
+deb: build
+	@scripts/ensure-packages scripts/packages.txt
+	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/quillmere_*.deb
+
+# The README's pictures, made again from the program (see docs/pictures.txt).
+docs-pictures: build
+	docs/make-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -26,7 +26,17 @@ int RunApplication(const RunOptions& options) {
   std::unique_ptr<HeadlessBackend> headless;
   std::unique_ptr<Backend> window;
   if (options.kind == RunOptions::Kind::kHeadless || !options.screenshotPath.empty()) {
-    headless = std::make_unique<HeadlessBackend>(HeadlessBackend::Clock::kReal);
+    headless = std::make_unique<HeadlessBackend>(options.clockMinutes ? HeadlessBackend::Clock::kFixed
+                                                                      : HeadlessBackend::Clock::kReal);
+    if (options.clockMinutes) headless->SetFixedTime(std::int64_t{*options.clockMinutes} * 60 * 1000);
+    for (const POINT& tap : options.taps) {
+      for (InputEvent::Kind kind : {InputEvent::Kind::kPointerDown, InputEvent::Kind::kPointerUp}) {
+        InputEvent event;
+        event.kind = kind;
+        event.point = tap;
+        headless->Push(std::move(event));
+      }
+    }
     headless->SetScreenshotPath(options.screenshotPath);
     SetBackend(headless.get());
   } else {
@@ -74,6 +84,26 @@ bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* 
       }
       options.screenshotPath = argv[++i];
       options.kind = RunOptions::Kind::kHeadless;
+    } else if (std::strcmp(arg, "--clock") == 0) {
+      int hours = -1, minutes = -1;
+      char end = 0;
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%2d:%2d%c", &hours, &minutes, &end) != 2 || hours < 0 ||
+          hours > 23 || minutes < 0 || minutes > 59) {
+        if (error) *error = "--clock takes a time of day HH:MM";
+        return false;
+      }
+      options.clockMinutes = hours * 60 + minutes;
+      ++i;
+    } else if (std::strcmp(arg, "--tap") == 0) {
+      int x = -1, y = -1;
+      char end = 0;
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%d,%d%c", &x, &y, &end) != 2 || x < 0 || y < 0 ||
+          x >= kScreenWidth || y >= kScreenHeight) {
+        if (error) *error = "--tap takes a point X,Y of the 240x320 screen";
+        return false;
+      }
+      options.taps.push_back(POINT{x, y});
+      ++i;
     }
   }
   return true;

@@ -2,7 +2,11 @@
 // application object's InitInstance (and Run when it returns TRUE).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/base/wintypes.h"
 
 namespace qm {
 
@@ -14,6 +18,11 @@ struct RunOptions {
   // Headless: when the program first waits for input, the screen is
   // written here as PNG and every modal loop ends (IDCANCEL).
   std::string screenshotPath;
+  // Headless, for pictures that must not change from one run to the next:
+  // the clock stands still at this local time of day (minutes after
+  // midnight), and these taps (screen points) come before the screenshot.
+  std::optional<int> clockMinutes;
+  std::vector<POINT> taps;
 };
 
 // Runs the static CWinApp-derived object of the program: InitInstance,
@@ -26,8 +35,9 @@ int RunApplication(const RunOptions& options);
 // receives a one-line explanation when not.
 bool CanOpenDisplay(std::string* reason = nullptr);
 
-// Parses --scale N and --screenshot FILE out of argv into `options`;
-// returns false (with a message in `error`) for a bad value.
+// Parses --scale N, --screenshot FILE, --clock HH:MM and --tap X,Y (which
+// may be given more than once) out of argv into `options`; returns false
+// (with a message in `error`) for a bad value.
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error);
 
 }  // namespace qm

@@ -89,3 +89,79 @@ TEST(UiDemo, MessageBoxWithAPlainCommandBarButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunArguments, ClockAndTapsForPicturesThatStayTheSame) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string error;
+  } cases[] = {
+      {{"--clock", "09:41", "--tap", "20,310", "--tap", "0,0"}, true, ""},
+      {{"--clock", "24:00"}, false, "--clock takes a time of day HH:MM"},
+      {{"--clock", "9:41pm"}, false, "--clock takes a time of day HH:MM"},
+      {{"--clock"}, false, "--clock takes a time of day HH:MM"},
+      {{"--tap", "240,10"}, false, "--tap takes a point X,Y of the 240x320 screen"},
+      {{"--tap", "10"}, false, "--tap takes a point X,Y of the 240x320 screen"},
+      {{"--tap", "-1,5"}, false, "--tap takes a point X,Y of the 240x320 screen"},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("quillmere-reader")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    qm::RunOptions options;
+    std::string error;
+    EXPECT_EQ(qm::ParseRunArguments(static_cast<int>(argv.size()), argv.data(), options, &error), c.ok)
+        << c.args[0];
+    EXPECT_EQ(error, c.error);
+    if (c.ok) {
+      EXPECT_EQ(options.clockMinutes, 9 * 60 + 41);
+      ASSERT_EQ(options.taps.size(), 2u);
+      EXPECT_EQ(options.taps[0].x, 20);
+      EXPECT_EQ(options.taps[0].y, 310);
+    }
+  }
+}
+
+// The screen of the demonstration after `taps`, with the clock at 09:41.
+qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) {
+  std::remove(path.c_str());
+  theApp.onInitInstance = [] {
+    demo::CDemoDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    dlg.DoModal();
+    theApp.m_pMainWnd = nullptr;
+    return FALSE;
+  };
+  qm::RunOptions options;
+  options.kind = qm::RunOptions::Kind::kHeadless;
+  options.screenshotPath = path;
+  options.clockMinutes = 9 * 60 + 41;
+  options.taps = taps;
+  EXPECT_EQ(qm::RunApplication(options), 0);
+  theApp.onInitInstance = nullptr;
+  qm::Surface shot;
+  EXPECT_TRUE(qm::ReadPng(path, shot));
+  std::remove(path.c_str());
+  return shot;
+}
+
+TEST(RunArguments, AStillClockAndATapGiveTheSamePictureEveryTime) {
+  const qm::Surface plain = DemoScreen({}, "ui-demo-clock-1.png");
+  const qm::Surface again = DemoScreen({}, "ui-demo-clock-2.png");
+  const qm::Surface tapped = DemoScreen({POINT{20, 310}}, "ui-demo-clock-3.png");
+  const qm::Surface tappedAgain = DemoScreen({POINT{20, 310}}, "ui-demo-clock-4.png");
+  auto same = [](const qm::Surface& a, const qm::Surface& b) {
+    for (int y = 0; y < qm::kScreenHeight; ++y) {
+      for (int x = 0; x < qm::kScreenWidth; ++x) {
+        if (a.Row(y)[x] != b.Row(y)[x]) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(plain, again));
+  EXPECT_TRUE(same(tapped, tappedAgain));
+  EXPECT_FALSE(same(plain, tapped));  // the tap opened the first menu
+}
+
+}  // namespace

@@ -1,18 +1,15 @@
 #include "tools/quillmere-db/commands.h"
 
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "db/bible_db.h"
-#include "db/catalogue.h"
-#include "db/gbd_writer.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
-#include "tools/quillmere-db/verse_source.h"
+#include "tools/quillmere-db/database_output.h"
+#include "tools/quillmere-db/import_command.h"
 
 namespace {
 
@@ -26,6 +23,8 @@ constexpr const char* kOverview =
     "  check FILE.gbd                exit status 0 only for a sound database\n"
     "  search FILE.gbd PHRASE [--match-case]\n"
     "                                print the verses whose words hold PHRASE\n"
+    "  import sword MODULE OUT.gbd   make a database from an installed SWORD module\n"
+    "  import usfm FOLDER OUT.gbd    make a database from a folder of USFM files\n"
     "\n"
     "'quillmere-db COMMAND --help' tells more about a command.\n";
 
@@ -97,7 +96,6 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (WantsHelp(args)) return out << kBuildHelp, kExitOk;
   if (args.size() != 2) return Usage(err, kBuildHelp);
   const std::string& sourcePath = args[0];
-  const std::string& outPath = args[1];
   std::ifstream in(sourcePath, std::ios::binary);
   if (!in) {
     err << "quillmere-db: " << sourcePath << ": cannot be read\n";
@@ -105,41 +103,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   std::stringstream source;
   source << in.rdbuf();
-  std::vector<std::string> texts;
-  std::string error;
-  if (!ParseVerseSource(source.str(), texts, error)) {
-    err << "quillmere-db: " << sourcePath << ": " << error << "\n";
-    return kExitFailed;
-  }
-  std::vector<BYTE> file;
-  if (!BuildGbd(texts, file, error)) {
-    err << "quillmere-db: " << sourcePath << ": " << error << "\n";
-    return kExitFailed;
-  }
-  // Written beside the target, then renamed over it: never half a database.
-  const std::string temporary = outPath + ".part";
-  {
-    std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
-    written.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!written.flush()) {
-      std::remove(temporary.c_str());
-      err << "quillmere-db: " << outPath << ": cannot be written\n";
-      return kExitFailed;
-    }
-  }
-  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    err << "quillmere-db: " << outPath << ": cannot be written\n";
-    return kExitFailed;
-  }
-  std::filesystem::path target(outPath);
-  CString name = CString::FromUtf8(target.stem().string());
-  if (target.extension() != ".gbd" || !IsValidDatabaseName(name)) {
-    err << "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has "
-           "1 to 29 characters and no \"..\"\n";
-  }
-  out << outPath << ": " << texts.size() << " verses, " << file.size() << " bytes\n";
-  return kExitOk;
+  return WriteDatabase(source.str(), sourcePath, args[1], out, err);
 }
 
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -228,6 +192,7 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   if (command == "dump") return Dump(rest, out, err);
   if (command == "check") return Check(rest, out, err);
   if (command == "search") return Search(rest, out, err);
+  if (command == "import") return RunImport(rest, out, err);
   err << "quillmere-db: unknown command \"" << command << "\"\n";
   return Usage(err, kOverview);
 }

@@ -1,0 +1,15 @@
+// The one way a database is made: from a verse source (the text a person
+// writes, "location<TAB>words" a line), with the same checks and the same
+// safe writing for every command that makes one.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// Parses `source`, builds the database and writes it to `outPath` through a
+// temporary file renamed over it, so that a failed build leaves the old file
+// as it was. Problems are told on `err` under `sourceName`; the summary
+// ("OUT.gbd: N verses, B bytes") goes to `out`. Returns an exit status.
+int WriteDatabase(std::string_view source, const std::string& sourceName, const std::string& outPath,
+                  std::ostream& out, std::ostream& err);

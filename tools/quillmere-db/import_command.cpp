@@ -1,0 +1,148 @@
+#include "tools/quillmere-db/import_command.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+
+#include "tools/quillmere-db/commands.h"
+#include "tools/quillmere-db/daily_selection.h"
+#include "tools/quillmere-db/database_output.h"
+#include "tools/quillmere-db/import_checks.h"
+#include "tools/quillmere-db/progress_line.h"
+#include "tools/quillmere-db/sword_import.h"
+#include "tools/quillmere-db/usfm_import.h"
+
+namespace {
+
+constexpr const char* kImportHelp =
+    "Usage: quillmere-db import sword MODULE OUT.gbd [--daily [--skip-missing]]\n"
+    "       quillmere-db import sword --list\n"
+    "       quillmere-db import usfm FOLDER OUT.gbd [--daily [--skip-missing]]\n"
+    "Makes the database OUT.gbd from a translation on this machine:\n"
+    "  sword  an installed SWORD module (in /usr/share/sword, ~/.sword or the\n"
+    "         folders of SWORD_PATH), read with the SWORD library; --list shows\n"
+    "         the installed Bibles\n"
+    "  usfm   a folder of USFM files (.usfm or .sfm), one book a file\n"
+    "Every verse, in canonical order, becomes \"(Book C:V) words\" with the book\n"
+    "names of the translation; footnotes, cross references, Strong's numbers,\n"
+    "morphology, headings and other markup are left out, and empty verses are\n"
+    "skipped. What was left out or dropped is told on standard error.\n"
+    "  --daily         only the 366 verses of the shipped year of readings, in its\n"
+    "                  order, so that the translation gives a verse for each day;\n"
+    "                  a reference the translation lacks is named and nothing is\n"
+    "                  written\n"
+    "  --skip-missing  with --daily: a reference the translation lacks is left out\n"
+    "                  and its day shows the verse of the day before, so that\n"
+    "                  every later day keeps its own verse\n"
+    "Every character must exist in Windows-1252, the code page of the format; a\n"
+    "translation with others is refused, with the number of verses affected and\n"
+    "the first of those characters named. OUT.gbd is replaced only when the whole\n"
+    "database was built.\n";
+
+struct Request {
+  std::string kind;    // "sword" or "usfm"
+  std::string source;  // module or folder
+  std::string outPath;
+  bool list = false;
+  bool daily = false;
+  bool skipMissing = false;
+};
+
+bool ParseRequest(const std::vector<std::string>& args, Request& request) {
+  std::vector<std::string> plain;
+  for (const auto& a : args) {
+    if (a == "--list") {
+      request.list = true;
+    } else if (a == "--daily") {
+      request.daily = true;
+    } else if (a == "--skip-missing") {
+      request.skipMissing = true;
+    } else if (a.starts_with("--")) {
+      return false;
+    } else {
+      plain.push_back(a);
+    }
+  }
+  if (plain.empty() || (plain[0] != "sword" && plain[0] != "usfm")) return false;
+  request.kind = plain[0];
+  if (request.list) return request.kind == "sword" && plain.size() == 1 && !request.daily && !request.skipMissing;
+  if (plain.size() != 3 || (request.skipMissing && !request.daily)) return false;
+  request.source = plain[1];
+  request.outPath = plain[2];
+  return true;
+}
+
+int ListBibles(std::ostream& out, std::ostream& err) {
+  const std::vector<SwordBible> bibles = ListSwordBibles();
+  if (bibles.empty()) {
+    err << "quillmere-db: no SWORD Bible module is installed (Debian packages them as sword-text-*)\n";
+    return kExitFailed;
+  }
+  for (const auto& bible : bibles) {
+    out << bible.name << "\t" << bible.language << "\t" << bible.description << "\n";
+  }
+  return kExitOk;
+}
+
+std::string VerseSource(const std::vector<ImportedVerse>& verses) {
+  std::string source;
+  source.reserve(verses.size() * 160);
+  for (const auto& verse : verses) {
+    source += verse.location;
+    source += '\t';
+    source += verse.words;
+    source += '\n';
+  }
+  return source;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") return out << kImportHelp, kExitOk;
+  }
+  Request request;
+  if (!ParseRequest(args, request)) {
+    err << kImportHelp;
+    return kExitUsage;
+  }
+  if (request.list) return ListBibles(out, err);
+
+  // A line that updates, for a person watching a terminal.
+  ProgressLine progress(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1 ? &err : nullptr);
+  ImportedBible bible;
+  std::string error;
+  const bool read = request.kind == "sword"
+                        ? ImportSwordBible(request.source, progress.Callback(), bible, error)
+                        : ImportUsfmFolder(request.source, progress.Callback(), bible, error);
+  progress.Clear();
+  const std::string sourceName = request.kind == "sword" ? "SWORD module " + request.source : request.source;
+  for (const auto& notice : bible.notices) err << "quillmere-db: warning: " << notice << "\n";
+  if (!read) {
+    err << "quillmere-db: " << error << "\n";
+    return kExitFailed;
+  }
+
+  std::vector<ImportedVerse> verses = std::move(bible.verses);
+  if (request.daily) {
+    DailySelection selection = SelectDailyVerses(verses, DailyReferences());
+    if (!selection.missing.empty()) {
+      const std::string named = std::to_string(selection.missing.size()) + " of the " +
+                                std::to_string(DailyReferences().size()) + " daily references: " +
+                                JoinReferences(selection.missing);
+      if (!request.skipMissing || selection.verses.empty()) {
+        err << "quillmere-db: " << sourceName << " lacks " << named
+            << "; nothing was written (--skip-missing gives their days the verse of the day before)\n";
+        return kExitFailed;
+      }
+      err << "quillmere-db: warning: " << sourceName << " lacks " << named
+          << "; their days show the verse of the day before\n";
+    }
+    verses = std::move(selection.verses);
+  }
+  SplitLongVerses(verses, err);
+  if (!FitsCodePage(verses, sourceName, err)) return kExitFailed;
+  return WriteDatabase(VerseSource(verses), sourceName, request.outPath, out, err);
+}

@@ -1,0 +1,20 @@
+#include "tools/quillmere-db/progress_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+ImportProgress ProgressLine::Callback() {
+  if (terminal_ == nullptr) return {};
+  return [this](double done, const std::string& what) {
+    const int percent = static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * 100));
+    // "\r" back to the start, the text, then erase what an older text left.
+    *terminal_ << "\rquillmere-db: reading " << what << " (" << percent << "%)\x1b[K" << std::flush;
+    drawn_ = true;
+  };
+}
+
+void ProgressLine::Clear() {
+  if (!drawn_) return;
+  *terminal_ << "\r\x1b[K" << std::flush;
+  drawn_ = false;
+}
