@@ -9,13 +9,14 @@ namespace qm {
 
 namespace {
 
-// The module beside the program; else wherever the dynamic loader finds
-// it (the build folder, for the test programs that live elsewhere).
+// The module in the program's folder; else wherever the dynamic loader
+// finds it (the build folder, for the test programs that live elsewhere).
 void* LoadModule(std::string* error) {
   static void* module = nullptr;
   if (module != nullptr) return module;
   const std::string program = ExecutablePath();
-  const std::string beside = program.substr(0, program.rfind('/') + 1) + kSdlModuleFile;
+  const std::string beside = program.substr(0, program.rfind('/') + 1) + kSdlModuleFolder + "/" +
+                             kSdlModuleFile;
   module = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) module = ::dlopen(kSdlModuleFile, RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr && error != nullptr) {

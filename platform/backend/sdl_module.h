@@ -1,5 +1,5 @@
-// The SDL window lives in a module of its own, quillmere-sdl.so beside the
-// program, loaded only when a window is shown: a program that paints
+// The SDL window lives in a module of its own, modules/quillmere-sdl.so in
+// the program's folder, loaded only when a window is shown: a program that paints
 // headless (a screenshot, the tests) never loads SDL and the many libraries
 // it brings (sound, Wayland, X11). The module calls back into the program
 // that loads it, whose symbols it sees (the program exports them).
@@ -12,6 +12,9 @@
 
 namespace qm {
 
+// Beside the program, in a folder of its own: a private module, not a
+// library for the system's loader to list.
+inline constexpr const char* kSdlModuleFolder = "modules";
 inline constexpr const char* kSdlModuleFile = "quillmere-sdl.so";
 
 // The module's entry points, looked up by these names.

@@ -18,10 +18,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # An install folder of its own: the reader with its window module, and one
 # database of a few verses.
-mkdir -p "$work/install"
+mkdir -p "$work/install/modules"
 cp "$1" "$work/install/quillmere"
 cp "$2" "$work/install/quillmere-reader"
-cp "$(dirname "$2")/quillmere-sdl.so" "$work/install/"
+cp "$(dirname "$2")/modules/quillmere-sdl.so" "$work/install/modules/"
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'
