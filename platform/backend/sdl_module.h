@@ -12,9 +12,7 @@
 
 namespace qm {
 
-// Beside the program, in a folder of its own: a private module, not a
-// library for the system's loader to list.
-inline constexpr const char* kSdlModuleFolder = "modules";
+// In modules/ of the program's folder (platform/files/program_module.h).
 inline constexpr const char* kSdlModuleFile = "quillmere-sdl.so";
 
 // The module's entry points, looked up by these names.
