@@ -10,10 +10,13 @@
 // and stays open until the expansion is finished or destroyed. The body is
 // expanded into one block of the C heap, laid out as the format lays it out
 // (the verse table, then the text block), which the finished expansion
-// hands over.
+// hands over. A reader that takes the verses one after another (a dump) may
+// let the text it has passed go, so that the expansion touches little more
+// memory than the verse table.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -42,10 +45,17 @@ class GbdExpansion {
 
   // The 8-bit text of verse `index` up to its first zero byte, expanding
   // only as far as its end. The view stays valid until the expansion is
-  // taken or destroyed. Fails for an index outside the table, a text longer
-  // than 4095 bytes, a text beyond the end of the body, or a stream that
-  // proves corrupt on the way.
+  // taken or destroyed (after LetTextGo, until the next call). Fails for an
+  // index outside the table, a text longer than 4095 bytes, a text beyond
+  // the end of the body, or a stream that proves corrupt on the way.
   GbdError Verse(DWORD index, std::string_view& text);
+
+  // From now on, text before the verse asked for last may be let go. Verses
+  // asked for in the order of their texts then cost no more memory; a verse
+  // whose text was let go is still given, by expanding the file again from
+  // its start, keeping everything from then on. TakeBody gives nothing after
+  // this.
+  void LetTextGo() { lettingGo_ = true; }
 
   // Expands the rest, closes the file and checks every rule of the format.
   GbdError Finish();
@@ -56,11 +66,20 @@ class GbdExpansion {
  private:
   static size_t ReadBody(void* self, BYTE* buffer, size_t count);
   GbdError Start(size_t compressedSize, const BYTE* body);
+  GbdError Restart();
   GbdError ExpandTo(size_t wanted);
-  const BYTE* Text() const { return block_.get() + TableSize(); }
+  GbdError ExpandThrough(std::uint64_t end, std::uint64_t neededFrom);
+  bool Held(std::uint64_t start, std::uint64_t end) const;
+  const BYTE* At(std::uint64_t position) const;
   size_t TableSize() const { return static_cast<size_t>(header_.dwVerseCount) * kVerseEntrySize; }
 
   GbdHeader header_{};
+  CString path_;                     // to read the file again, or
+  const BYTE* memory_ = nullptr;     // the file held in memory
+  size_t memorySize_ = 0;
+  bool lettingGo_ = false;
+  bool letGo_ = false;               // some text was let go
+  size_t stays_ = 0;                 // the part of the block that never moves
   CFile file_;
   size_t bodyLeftToRead_ = 0;
   bool readFailed_ = false;

@@ -98,21 +98,21 @@ bool LzwExpander::Step(DWORD code) {
   }
   size_t length;
   if (code < kLzwFirstFreeCode) {
-    if (pos_ >= capacity_) return Fail(LzwStatus::kOutputFull);
+    if (Room() == 0) return Fail(LzwStatus::kOutputFull);
     output_[pos_] = static_cast<BYTE>(code);
     length = 1;
   } else if (code < nextFree_) {
     const Run run = dictionary_[code];
     length = run.length;
     if (length > static_cast<size_t>(kLzwMaxStringLength)) return Fail(LzwStatus::kStringTooLong);
-    if (length > capacity_ - pos_) return Fail(LzwStatus::kOutputFull);
+    if (length > Room()) return Fail(LzwStatus::kOutputFull);
     std::memcpy(output_ + pos_, output_ + run.offset, length);  // wholly earlier output
   } else if (code == nextFree_) {
     // The code the writer defined just now: the old string plus its own
     // first byte. The copy runs into the bytes it writes, one at a time.
     length = oldLength_ + 1;
     if (length > static_cast<size_t>(kLzwMaxStringLength)) return Fail(LzwStatus::kStringTooLong);
-    if (length > capacity_ - pos_) return Fail(LzwStatus::kOutputFull);
+    if (length > Room()) return Fail(LzwStatus::kOutputFull);
     const BYTE* from = output_ + oldPos_;
     BYTE* to = output_ + pos_;
     for (size_t i = 0; i < length; ++i) to[i] = from[i];
@@ -122,6 +122,7 @@ bool LzwExpander::Step(DWORD code) {
   if (nextFree_ <= kLzwLastCode) {
     dictionary_[nextFree_] = {static_cast<std::uint32_t>(oldPos_),
                               static_cast<std::uint32_t>(oldLength_ + 1)};
+    settled_ = oldPos_ + oldLength_ + 1;
     ++nextFree_;
   }
   oldPos_ = pos_;
@@ -151,6 +152,11 @@ inline bool CopyEarlierString(BYTE* out, size_t to, size_t from, size_t length) 
 // output has room for any string, so that no code needs a check of its own:
 // a code is a byte or one copy from earlier output. Each returns whether it
 // expanded any code.
+size_t LzwExpander::FastPathLimit(size_t wanted) const {
+  const size_t room = capacity_ - shift_;  // for output positions, past those let go
+  return room < kFastSlack ? 0 : std::min(wanted, room - kFastSlack + 1);
+}
+
 bool LzwExpander::FastPathOpen() {
   if ((bitPos_ >> 3) + kFastLookahead > windowLength_) Refill();
   return (bitPos_ >> 3) + kFastLookahead <= windowLength_;
@@ -159,8 +165,7 @@ bool LzwExpander::FastPathOpen() {
 // While the dictionary grows, each code also defines the next one. A code
 // not yet defined (the one being defined, or worse) is left to Step.
 bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
-  if (capacity_ < kFastSlack) return false;
-  const size_t posLimit = std::min(wanted, capacity_ - kFastSlack + 1);
+  const size_t posLimit = FastPathLimit(wanted);
   Run* dictionary = dictionary_.get();
   BYTE* out = output_;
   bool progress = false;
@@ -185,6 +190,7 @@ bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
       progress = true;
       dictionary[nextFree_] = {static_cast<std::uint32_t>(oldPos_),
                                static_cast<std::uint32_t>(oldLength_ + 1)};
+      settled_ = oldPos_ + oldLength_ + 1;
       oldPos_ = pos_;
       oldLength_ = length;
       pos_ += length;
@@ -198,8 +204,7 @@ bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
 // every code below the end code is defined: no account of the previous code
 // is kept any more.
 bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
-  if (capacity_ < kFastSlack) return false;
-  const size_t posLimit = std::min(wanted, capacity_ - kFastSlack + 1);
+  const size_t posLimit = FastPathLimit(wanted);
   const Run* dictionary = dictionary_.get();
   BYTE* out = output_;
   bool progress = false;
@@ -232,6 +237,18 @@ bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
     if (finished_ || status_ != LzwStatus::kOk) break;
   }
   return progress;
+}
+
+size_t LzwExpander::settled() const {
+  return nextFree_ > kLzwLastCode ? settled_ : SIZE_MAX;
+}
+
+void LzwExpander::LetGo(size_t from, size_t to) {
+  if (to < settled() || to > from || from > pos_) return;
+  std::memmove(output_ + to, output_ + from, pos_ - from);
+  shift_ += from - to;
+  pos_ -= from - to;
+  oldPos_ = to;  // no longer read: no code is defined any more
 }
 
 LzwStatus LzwExpander::ExpandTo(size_t wanted) {

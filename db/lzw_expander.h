@@ -36,8 +36,21 @@ class LzwExpander {
   LzwStatus ExpandTo(size_t wanted);
   LzwStatus ExpandAll() { return ExpandTo(SIZE_MAX); }
 
-  // The bytes of output written so far.
+  // Where the output goes on: the bytes written so far, less those let go.
   size_t expanded() const { return pos_; }
+  // All the bytes expanded so far, those let go included.
+  size_t total() const { return pos_ + shift_; }
+
+  // Once every code is defined, the expansion reads back only from the
+  // output before settled(): later output may be let go. LetGo moves the
+  // output from `from` on back to `to` (settled() <= to <= from <=
+  // expanded()), and the expansion goes on after it; the bytes between are
+  // gone. So a reader that takes the output as it comes needs no more memory
+  // than the settled part and what it has not yet taken. Before every code
+  // is defined, settled() is SIZE_MAX and nothing can be let go. The output
+  // capacity counts all the bytes expanded, those let go included.
+  size_t settled() const;
+  void LetGo(size_t from, size_t to);
   // Whether the end code has been read: the output is complete.
   bool finished() const { return finished_; }
   LzwStatus status() const { return status_; }
@@ -51,6 +64,8 @@ class LzwExpander {
   void Refill();
   DWORD NextCodeCarefully();
   bool Step(DWORD code);
+  size_t Room() const { return capacity_ - pos_ - shift_; }
+  size_t FastPathLimit(size_t wanted) const;
   bool FastPathOpen();
   bool ExpandWhileGrowing(size_t wanted);
   bool ExpandWithFullDictionary(size_t wanted);
@@ -69,6 +84,8 @@ class LzwExpander {
   BYTE* output_;
   size_t capacity_;
   size_t pos_ = 0;
+  size_t shift_ = 0;    // bytes let go
+  size_t settled_ = 0;  // the end of the last string the dictionary names
   size_t oldPos_ = 0, oldLength_ = 0;  // the previous code's string
   DWORD nextFree_ = kLzwFirstFreeCode;
   bool started_ = false;

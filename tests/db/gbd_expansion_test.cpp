@@ -83,6 +83,33 @@ TEST(GbdExpansion, GivesEachVerseAsTheWholeOpenDoes) {
   EXPECT_EQ(error, GbdError::kEntryOutsideText);  // past the table
 }
 
+// Verses read one after another while the text behind goes: megabytes of
+// text, so that much of it goes, every verse as the whole open gives it;
+// then verses whose text went, which are read again from the file's start.
+TEST(GbdExpansion, TextLetGoOnTheWayLeavesEveryVerseAsItWas) {
+  const std::vector<std::string> verses = ManyVerses(30000);
+  const std::string file = GoodGbd(verses);
+  qmtest::TempDir dir;
+  dir.Write("big.gbd", file);
+  for (bool fromMemory : {false, true}) {
+    GbdExpansion expansion;
+    ASSERT_EQ(fromMemory ? expansion.Open(reinterpret_cast<const BYTE*>(file.data()), file.size())
+                         : expansion.Open(dir.Wide("big.gbd")),
+              GbdError::kNone);
+    expansion.LetTextGo();
+    std::string_view text;
+    for (DWORD i = 0; i < verses.size(); ++i) {
+      ASSERT_EQ(expansion.Verse(i, text), GbdError::kNone) << i;
+      ASSERT_EQ(text, verses[i]) << i;
+    }
+    for (DWORD i : {DWORD{0}, DWORD{12345}, DWORD{29999}, DWORD{7}}) {
+      ASSERT_EQ(expansion.Verse(i, text), GbdError::kNone) << i;
+      EXPECT_EQ(text, verses[i]) << i;
+    }
+    EXPECT_EQ(expansion.Finish(), GbdError::kNone);
+  }
+}
+
 TEST(GbdExpansion, AVerseReadsWhileDamageFurtherOnWaits) {
   const std::string texts = "(A 1:1) first(A 1:2) second";
   std::vector<std::string> verses = ManyVerses(3000);

@@ -28,9 +28,10 @@ TEST(ShippedDatabases, EveryVerseReadAloneIsTheVerseOfTheWholeOpen) {
     CBibleDB db;
     ASSERT_TRUE(db.Open(wide)) << path;
     const DWORD count = db.GetVerseCount();
-    // One after another, as the dump reads them.
+    // One after another, letting the text behind go, as the dump reads them.
     GbdExpansion inOrder;
     ASSERT_EQ(inOrder.Open(wide), GbdError::kNone) << path;
+    inOrder.LetTextGo();
     ASSERT_EQ(inOrder.verseCount(), count);
     for (DWORD i = 0; i < count; ++i) {
       std::string_view text;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "db/bible_db.h"
+#include "db/gbd_expansion.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
@@ -44,7 +45,10 @@ constexpr const char* kBuildHelp =
 constexpr const char* kDumpHelp =
     "Usage: quillmere-db dump FILE.gbd\n"
     "Prints every verse of FILE.gbd, one a line: its index (from 0), a tab,\n"
-    "and its stored text \"(location) words\" as UTF-8.\n";
+    "and its stored text \"(location) words\" as UTF-8. The verses are printed\n"
+    "as the file is read; when it proves not to be a sound database, the\n"
+    "verses before the fault stay printed, the reason follows on standard\n"
+    "error and the exit status is 1.\n";
 
 constexpr const char* kCheckHelp =
     "Usage: quillmere-db check FILE.gbd...\n"
@@ -109,23 +113,35 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) return out << kDumpHelp, kExitOk;
   if (args.size() != 1) return Usage(err, kDumpHelp);
-  CBibleDB db;
-  if (!OpenDatabase(args[0], db, err)) return kExitFailed;
+  // Each verse is written as soon as it is expanded, and the text behind
+  // goes: the dump touches little more memory than the verse table.
+  GbdExpansion db;
+  GbdError error = db.Open(WidePath(args[0]));
+  db.LetTextGo();
   const AnsiToUtf8 toUtf8;
   // Written a small piece at a time: the piece stays in the cache and its
   // memory is taken once.
   constexpr size_t kPiece = 64 * 1024;
   std::string text;
   text.reserve(kPiece + 3 * kMaxVerseLength + 32);  // and one line of the longest verse
-  const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
-  for (int i = 0; i < count; ++i) {
-    AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), text);
+  for (DWORD i = 0; error == GbdError::kNone && i < db.verseCount(); ++i) {
+    std::string_view bytes;
+    error = db.Verse(i, bytes);
+    if (error != GbdError::kNone) break;
+    AppendVerseLine(toUtf8, static_cast<int>(i), bytes, text);
     if (text.size() >= kPiece) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
     }
   }
+  if (error == GbdError::kNone) error = db.Finish();
+  // The verses before a fault in the file are printed, then why it stops.
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (error != GbdError::kNone) {
+    out.flush();
+    err << "quillmere-db: " << args[0] << ": " << DescribeGbdError(error) << "\n";
+    return kExitFailed;
+  }
   return out.flush() ? kExitOk : kExitFailed;
 }
 
