@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a verse database through CBibleDB::Open, from a
 // real file, and reads and splits every verse of what it accepts; and reads
-// a few verses alone, without the whole file, which must give the same.
+// a few verses alone, without the whole file, and all of them as the dump
+// does, which must give the same.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if ((alone.Finish() == GbdError::kNone) != sound) abort();
   } else if (sound) {
     abort();
+  }
+  // One after another, letting the text behind go, as the dump reads them.
+  GbdExpansion inOrder;
+  if (inOrder.Open(data, size) == GbdError::kNone) {
+    inOrder.LetTextGo();
+    GbdError error = GbdError::kNone;
+    for (DWORD i = 0; error == GbdError::kNone && i < inOrder.verseCount() && i < 100000; ++i) {
+      std::string_view bytes;
+      error = inOrder.Verse(i, bytes);
+      if (sound && (error != GbdError::kNone || bytes != db.GetVerseBytes(static_cast<int>(i)))) abort();
+    }
+    if (error == GbdError::kNone && (inOrder.Finish() == GbdError::kNone) != sound) abort();
   }
   if (!sound) return 0;
   const DWORD count = db.m_pHeader->dwVerseCount;
