@@ -24,6 +24,23 @@ std::uint32_t LoadBigEndian32(const BYTE* bytes) {
   return word;
 }
 
+// Copies a string that lies wholly in earlier output to `to`; the fast
+// paths have room past `to` for one block. False for a string longer than
+// the decode stack.
+bool CopyEarlierString(BYTE* out, size_t to, size_t from, size_t length) {
+  if (length <= kBlock) {
+    // Loaded whole before it is stored; the bytes past the string are
+    // overwritten by the strings that follow.
+    BYTE block[kBlock];
+    std::memcpy(block, out + from, kBlock);
+    std::memcpy(out + to, block, kBlock);
+    return true;
+  }
+  if (length > static_cast<size_t>(kLzwMaxStringLength)) return false;
+  std::memcpy(out + to, out + from, length);
+  return true;
+}
+
 }  // namespace
 
 // Every code's string has already been written to the output once: a code
@@ -128,23 +145,6 @@ bool LzwExpander::Step(DWORD code) {
   oldPos_ = pos_;
   oldLength_ = length;
   pos_ += length;
-  return true;
-}
-
-// Copies a string that lies wholly in earlier output to `to`; the fast
-// paths have room past `to` for one block. False for a string longer than
-// the decode stack.
-inline bool CopyEarlierString(BYTE* out, size_t to, size_t from, size_t length) {
-  if (length <= kBlock) {
-    // Loaded whole before it is stored; the bytes past the string are
-    // overwritten by the strings that follow.
-    BYTE block[kBlock];
-    std::memcpy(block, out + from, kBlock);
-    std::memcpy(out + to, block, kBlock);
-    return true;
-  }
-  if (length > static_cast<size_t>(kLzwMaxStringLength)) return false;
-  std::memcpy(out + to, out + from, length);
   return true;
 }
 
