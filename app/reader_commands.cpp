@@ -1,15 +1,55 @@
 // The commands that open a dialog or hand the database file to another
 // device.
 #include "app/reader_dlg.h"
+#include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
+#include "options/bg_page.h"
+#include "options/db_page.h"
+#include "options/font_page.h"
+#include "options/my_property_sheet.h"
+#include "options/send_database.h"
 
-// The options sheet with its Font, Background and Database pages is not
-// built yet; until it is, "Options..." leaves the view as it is.
-void CReaderDlg::OnOptions() {}
+// The options sheet with the Font, Background and Database pages, on
+// copies of the view's settings; they come back only with OK.
+void CReaderDlg::OnOptions() {
+  CFontPage fontPage;
+  CBGPage bgPage;
+  CDBPage dbPage;
+  CMyPropertySheet sheet(u"Caption", nullptr, 0);
 
-// The options sheet's Database page is not built yet; until it is,
-// "Select Bible" leaves the database as it is.
-void CReaderDlg::OnSelectBible() {}
+  fontPage.m_logFont = m_logFont;
+  fontPage.m_nFontColor = m_nFontColor;
+  bgPage.m_nBgColor = m_nBgColor;
+  bgPage.m_nBgImage = m_nBgImage;
+  bgPage.m_bIsImage = m_bIsImage;
+  dbPage.m_strDBName = m_strDBName;
+
+  sheet.AddPage(&fontPage);
+  sheet.AddPage(&bgPage);
+  sheet.AddPage(&dbPage);
+  if (sheet.DoModal() != IDOK) return;
+
+  m_nFirstLine = 0;
+  m_logFont = fontPage.m_logFont;
+  m_nFontColor = fontPage.m_nFontColor;
+  m_nBgColor = bgPage.m_nBgColor;
+  m_nBgImage = bgPage.m_nBgImage;
+  m_bIsImage = bgPage.m_bIsImage;
+  SwitchDatabase(FALSE, dbPage.m_strDBName);
+  Repaint();
+}
+
+// The options sheet with the Database page alone; the chosen database is
+// opened anew even when its name is the current one.
+void CReaderDlg::OnSelectBible() {
+  CDBPage dbPage;
+  dbPage.m_strDBName = m_strDBName;
+  CMyPropertySheet sheet(u"Caption", nullptr, 0);
+  sheet.AddPage(&dbPage);
+  if (sheet.DoModal() != IDOK) return;
+  m_nFirstLine = 0;
+  SwitchDatabase(TRUE, dbPage.m_strDBName);
+}
 
 // The Search dialog is not built yet; until it is, "Search..." shows nothing.
 void CReaderDlg::OnSearch() {}
@@ -21,9 +61,9 @@ void CReaderDlg::OnBibleIndex() {}
 void CReaderDlg::OnSendEmail() { SendDatabase(TRUE); }
 void CReaderDlg::OnSendInfrared() { SendDatabase(FALSE); }
 
-// The sending service of the platform is not built yet; until it is, the
-// database stays where it is and nothing is reported.
-void CReaderDlg::SendDatabase(BOOL /*bEmail*/) {}
+// Hands the open database's file to the e-mail program or to a nearby
+// device; the main window's state does not change.
+void CReaderDlg::SendDatabase(BOOL bEmail) { SendDatabaseFile(this, DatabasePath(m_strDBName), bEmail); }
 
 void CReaderDlg::OnAbout() {
   CAboutDlg about;

@@ -9,9 +9,9 @@ constexpr WCHAR kExtension[] = u".gbd";
 constexpr int kExtensionLength = 4;
 
 // Runs the wild-card search for "*.gbd" and calls `take(name)` for each
-// database found until it returns false.
+// database whose name `accept` lets through, until `take` returns false.
 template <typename Take>
-void ForEachDatabase(const CString& folder, Take take) {
+void ForEachDatabase(const CString& folder, Take take, BOOL (*accept)(const CString&) = IsValidDatabaseName) {
   WIN32_FIND_DATA data;
   HANDLE search = FindFirstFile(folder + CString(u"/*") + CString(kExtension), &data);
   if (search == INVALID_HANDLE_VALUE) return;
@@ -19,7 +19,7 @@ void ForEachDatabase(const CString& folder, Take take) {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     CString file(data.cFileName);
     CString name = file.Left(file.GetLength() - kExtensionLength);
-    if (IsValidDatabaseName(name) && !take(name)) break;
+    if (accept(name) && !take(name)) break;
   } while (FindNextFile(search, &data));
   FindClose(search);
 }
@@ -41,14 +41,17 @@ CString GetInstallDir() {
   }
 }
 
-BOOL IsValidDatabaseName(const CString& name) {
-  if (name.IsEmpty() || name.GetLength() > kMaxDatabaseName) return FALSE;
-  if (name.Find(u"..") >= 0) return FALSE;
+BOOL IsSafeDatabaseFileName(const CString& name) {
+  if (name.IsEmpty() || name.Find(u"..") >= 0) return FALSE;
   for (int i = 0; i < name.GetLength(); ++i) {
     WCHAR ch = name[i];
     if (ch == u'/' || ch == u'\\' || ch < 0x20 || ch == 0x7F) return FALSE;
   }
   return TRUE;
+}
+
+BOOL IsValidDatabaseName(const CString& name) {
+  return name.GetLength() <= kMaxDatabaseName ? IsSafeDatabaseFileName(name) : FALSE;
 }
 
 CString DatabasePathIn(const CString& folder, const CString& name) {
@@ -57,6 +60,11 @@ CString DatabasePathIn(const CString& folder, const CString& name) {
 }
 
 CString DatabasePath(const CString& name) { return DatabasePathIn(GetInstallDir(), name); }
+
+CString DatabaseFilePath(const CString& name) {
+  if (!IsSafeDatabaseFileName(name)) return CString();
+  return GetInstallDir() + kSeparator + name + CString(kExtension);
+}
 
 std::vector<CString> ListDatabasesIn(const CString& folder) {
   std::vector<CString> names;
@@ -68,6 +76,18 @@ std::vector<CString> ListDatabasesIn(const CString& folder) {
 }
 
 std::vector<CString> ListDatabases() { return ListDatabasesIn(GetInstallDir()); }
+
+std::vector<CString> ListDatabaseFilesIn(const CString& folder) {
+  std::vector<CString> names;
+  ForEachDatabase(
+      folder,
+      [&](const CString& name) {
+        names.push_back(name);
+        return true;
+      },
+      IsSafeDatabaseFileName);
+  return names;
+}
 
 BOOL FindFirstDatabaseNameIn(const CString& folder, CString& name) {
   BOOL found = FALSE;

@@ -14,8 +14,12 @@ inline constexpr int kMaxDatabaseName = 29;
 // The folder of the running executable, without a trailing separator.
 CString GetInstallDir();
 
-// TRUE for a name a database path may be built from: 1 to 29 characters,
-// no path separator ("/" or "\"), no "..", no control characters.
+// TRUE for the name of a database file that a path may be built from,
+// whatever its length: not empty, no path separator ("/" or "\"), no "..",
+// no control characters.
+BOOL IsSafeDatabaseFileName(const CString& name);
+// TRUE for a name the program holds as its database: a safe name of 1 to
+// 29 characters.
 BOOL IsValidDatabaseName(const CString& name);
 
 // folder + "/" + name + ".gbd"; empty when the name is not valid, so that
@@ -23,12 +27,18 @@ BOOL IsValidDatabaseName(const CString& name);
 CString DatabasePathIn(const CString& folder, const CString& name);
 // The path of a database in the install folder.
 CString DatabasePath(const CString& name);
+// The path of any database file in the install folder whose name is safe,
+// however long (the files a user may delete or send); empty otherwise.
+CString DatabaseFilePath(const CString& name);
 
 // The names of the "*.gbd" files in `folder` (the extension matched without
 // regard to case and cut off), in the wild-card search's order. Folders and
 // names that are not valid database names are left out.
 std::vector<CString> ListDatabasesIn(const CString& folder);
 std::vector<CString> ListDatabases();
+// The names of all the "*.gbd" files whose names are safe, the ones too
+// long for the program to hold included.
+std::vector<CString> ListDatabaseFilesIn(const CString& folder);
 
 // The first database of `folder` in the search's order. FALSE, with `name`
 // unchanged, when there is none.

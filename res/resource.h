@@ -5,13 +5,38 @@
 
 // Dialogs
 inline constexpr UINT IDD_QUILLMERE_DIALOG = 102;
+inline constexpr UINT IDD_FONT_PAGE = 130;
+inline constexpr UINT IDD_BG_PAGE = 131;
+inline constexpr UINT IDD_DB_PAGE = 132;
 inline constexpr UINT IDD_ABOUTBOX = 151;
+
+// Controls of the options pages.
+inline constexpr int IDC_FACE = 1002;
+inline constexpr int IDC_COLOR = 1003;
+inline constexpr int IDC_SIZE = 1004;
+inline constexpr int IDC_BOLD = 1005;
+inline constexpr int IDC_ITALIC = 1006;
+inline constexpr int IDC_UNDERLINE = 1007;
+inline constexpr int IDC_STRIKEOUT = 1009;
+inline constexpr int IDC_DATABASES = 1010;
+inline constexpr int IDC_DELETE = 1013;
+inline constexpr int IDC_IMAGE = 1015;
+inline constexpr int IDC_SAMPLE = 1028;
+inline constexpr int IDC_PREVIEW_LABEL = 1030;
+inline constexpr int IDC_USE_COLOR = 1031;
+inline constexpr int IDC_USE_IMAGE = 1032;
+inline constexpr int IDC_EMAIL = 1033;
+inline constexpr int IDC_INFRARED = 1034;
 
 // Icon group of the window and the desktop entry.
 inline constexpr UINT IDR_MAINFRAME = 128;
 
 // Menu 129 and the menu bar over it.
 inline constexpr UINT IDR_MAINMENU = 129;
+// Menu 155 and the options sheet's menu bar over it: "Cancel" and "OK".
+inline constexpr UINT IDR_OPTIONS_MENU = 155;
+inline constexpr UINT ID_MENU_OK = 32811;
+inline constexpr UINT ID_MENU_CANCEL = 32812;
 
 // Pictures: "Image 1" to "Image 5" and the About picture (type "JPEG").
 inline constexpr LPCWSTR kJpegResourceType = u"JPEG";

@@ -1,5 +1,6 @@
-// The program's resource script: the main window and About dialogs, menu
-// 129 with the menu bar over it, and the string table. The pictures and the
+// The program's resource script: the main window, the options pages and
+// the About box, menus 129 and 155 with the menu bars over them, and the
+// string table. The pictures and the
 // icon are files beside this one, embedded by the build.
 #include <array>
 
@@ -24,6 +25,54 @@ constexpr const char16_t* kDialogFace = u"System";
 constexpr DialogTemplate kMainDialog{
     WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT, 0, 0, 0, 139, 156,
     u"Quillmere", kDialogPointSize, kDialogFace, {}};
+
+// ---- Dialogs 130 to 132: the options sheet's pages.
+constexpr DWORD kPageStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME;
+constexpr DWORD kComboStyle = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
+
+constexpr std::array<DialogItemTemplate, 12> kFontPageItems = {{
+    {qm::kStaticClass, u"Font:", IDC_STATIC, 5, 5, 130, 8, SS_LEFT},
+    {qm::kComboBoxClass, nullptr, IDC_FACE, 5, 15, 110, 85, kComboStyle | CBS_SORT},
+    {qm::kStaticClass, u"Font Color:", IDC_STATIC, 5, 30, 40, 8, SS_LEFT},
+    {qm::kStaticClass, u"Size", IDC_STATIC, 65, 30, 65, 8, SS_LEFT},
+    {qm::kComboBoxClass, nullptr, IDC_COLOR, 5, 40, 55, 90, kComboStyle},
+    {qm::kComboBoxClass, nullptr, IDC_SIZE, 65, 40, 48, 60, kComboStyle},
+    {qm::kButtonClass, u"Bold", IDC_BOLD, 5, 60, 29, 10, kCheckBox},
+    {qm::kButtonClass, u"Italic", IDC_ITALIC, 5, 70, 31, 10, kCheckBox},
+    {qm::kButtonClass, u"Underline", IDC_UNDERLINE, 65, 60, 46, 10, kCheckBox},
+    {qm::kButtonClass, u"Strikethrough", IDC_STRIKEOUT, 65, 70, 59, 10, kCheckBox},
+    {qm::kStaticClass, u"Preview", IDC_PREVIEW_LABEL, 5, 85, 125, 8, SS_LEFT},
+    {qm::kStaticClass, u"AaBbCc", IDC_SAMPLE, 5, 96, 125, 50, SS_LEFT},
+}};
+constexpr DialogTemplate kFontPage{kPageStyle, 0, 0, 0, 137, 156, u"Font", kDialogPointSize, kDialogFace,
+                                   kFontPageItems};
+
+// The radio buttons follow the label that starts their group; the first
+// is a tab stop so that the keyboard reaches the group. The label lies
+// between the picture box (to pixel 87) and the preview (from pixel 100):
+// 13 pixels, which 8 dialog units at 55 would overrun into the preview.
+constexpr std::array<DialogItemTemplate, 5> kBackgroundPageItems = {{
+    {qm::kComboBoxClass, nullptr, IDC_COLOR, 20, 15, 110, 110, kComboStyle},
+    {qm::kComboBoxClass, nullptr, IDC_IMAGE, 20, 41, 110, 79, kComboStyle | CBS_SORT},
+    {qm::kStaticClass, u"Preview", IDC_STATIC, 5, 54, 130, 7, SS_LEFT | WS_GROUP},
+    {qm::kButtonClass, u"Use Color As Background", IDC_USE_COLOR, 5, 5, 120, 10, BS_AUTORADIOBUTTON | WS_TABSTOP},
+    {qm::kButtonClass, u"Use Image As Background", IDC_USE_IMAGE, 5, 30, 120, 10, BS_AUTORADIOBUTTON},
+}};
+constexpr DialogTemplate kBackgroundPage{kPageStyle, 0, 0, 0, 142, 161, u"Background", kDialogPointSize,
+                                         kDialogFace, kBackgroundPageItems};
+
+constexpr DWORD kSunkenButton = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr std::array<DialogItemTemplate, 5> kDatabasePageItems = {{
+    {qm::kStaticClass, u"Available Databases List:", IDC_STATIC, 5, 5, 125, 8, SS_LEFT},
+    {qm::kListBoxClass, nullptr, IDC_DATABASES, 5, 15, 125, 90,
+     LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP},
+    {qm::kButtonClass, u"Delete", IDC_DELETE, 95, 106, 35, 14, kSunkenButton, WS_EX_CLIENTEDGE},
+    {qm::kButtonClass, u"Email...", IDC_EMAIL, 5, 106, 30, 13, kSunkenButton, WS_EX_CLIENTEDGE},
+    {qm::kButtonClass, u"Infrared...", IDC_INFRARED, 40, 106, 50, 13, kSunkenButton, WS_EX_CLIENTEDGE},
+}};
+constexpr DialogTemplate kDatabasePage{kPageStyle, 0, 0, 0, 137, 156, u"Database", kDialogPointSize, kDialogFace,
+                                       kDatabasePageItems};
 
 // ---- Dialog 151: the About box; the picture and title are painted above
 // the three-line notice.
@@ -98,10 +147,30 @@ constexpr std::array<MenuBarButtonTemplate, 3> kMainMenuBarButtons = {{
 }};
 constexpr MenuBarTemplate kMainMenuBar{IDR_MAINMENU, kMainMenuBarButtons};
 
+// ---- Menu 155 and the options sheet's menu bar: "Cancel", a gap, "OK".
+constexpr std::array<MenuItemTemplate, 2> kOptionsMenuItems = {{
+    {u"Cancel", ID_MENU_CANCEL, MF_STRING, {}},
+    {u"OK", ID_MENU_OK, MF_STRING, {}},
+}};
+constexpr MenuTemplate kOptionsMenu{kOptionsMenuItems};
+constexpr std::array<MenuBarButtonTemplate, 3> kOptionsMenuBarButtons = {{
+    {I_IMAGENONE, ID_MENU_CANCEL, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, IDS_CANCEL, -1},
+    {I_IMAGENONE, 0, TBSTATE_ENABLED, TBSTYLE_SEP, 0, -1},
+    {I_IMAGENONE, ID_MENU_OK, TBSTATE_ENABLED, TBSTYLE_AUTOSIZE, IDS_OK, -1},
+}};
+constexpr MenuBarTemplate kOptionsMenuBar{IDR_OPTIONS_MENU, kOptionsMenuBarButtons};
+
 const qm::ResourceRegistrar kRegisterMainDialog(RT_DIALOG, IDD_QUILLMERE_DIALOG, &kMainDialog,
                                                 sizeof kMainDialog);
 const qm::ResourceRegistrar kRegisterAboutDialog(RT_DIALOG, IDD_ABOUTBOX, &kAboutDialog,
                                                  sizeof kAboutDialog);
+const qm::ResourceRegistrar kRegisterFontPage(RT_DIALOG, IDD_FONT_PAGE, &kFontPage, sizeof kFontPage);
+const qm::ResourceRegistrar kRegisterBackgroundPage(RT_DIALOG, IDD_BG_PAGE, &kBackgroundPage,
+                                                    sizeof kBackgroundPage);
+const qm::ResourceRegistrar kRegisterDatabasePage(RT_DIALOG, IDD_DB_PAGE, &kDatabasePage, sizeof kDatabasePage);
+const qm::ResourceRegistrar kRegisterOptionsMenu(RT_MENU, IDR_OPTIONS_MENU, &kOptionsMenu, sizeof kOptionsMenu);
+const qm::ResourceRegistrar kRegisterOptionsMenuBar(RT_MENUBAR, IDR_OPTIONS_MENU, &kOptionsMenuBar,
+                                                    sizeof kOptionsMenuBar);
 const qm::ResourceRegistrar kRegisterMainMenu(RT_MENU, IDR_MAINMENU, &kMainMenu, sizeof kMainMenu);
 const qm::ResourceRegistrar kRegisterMainMenuBar(RT_MENUBAR, IDR_MAINMENU, &kMainMenuBar,
                                                  sizeof kMainMenuBar);

@@ -25,11 +25,14 @@ struct InputEvent {
     kClose,        // the user closes the window: WM_CLOSE to the top window
     kFocusLost,    // the keyboard went to another program (Alt+Tab): keys
                    // held now are let go there, not here
+    kWheel,        // the wheel turned at `point` by `wheel` (WHEEL_DELTA a
+                   // notch; positive: away from the user)
     kStep,         // headless tests: run `step` now (the loop is idle)
   };
   Kind kind = Kind::kPointerMove;
   POINT point{0, 0};
   UINT key = 0;
+  int wheel = 0;
   std::u16string text;
   std::function<void()> step;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/winuser.h"
 
 namespace qm {
 
@@ -47,6 +48,7 @@ struct SdlBackend::Impl {
   Placement placement;
   std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
   bool buttonDown = false;
+  POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
 
   ~Impl() {
     if (window) SDL_DestroyWindow(window);
@@ -226,6 +228,7 @@ InputEvent Make(InputEvent::Kind kind) {
 
 void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
   bool& buttonDown = impl_->buttonDown;
+  POINT& pointer = impl_->pointer;
   SDL_Window* w = impl_->window;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -233,30 +236,30 @@ void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
       if (e.button.button != SDL_BUTTON_LEFT) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       buttonDown = down;
+      pointer = impl_->placement.ToScreen(e.button.x, e.button.y);
       InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
-      ev.point = impl_->placement.ToScreen(e.button.x, e.button.y);
+      ev.point = pointer;
       out.push_back(std::move(ev));
       return;
     }
     case SDL_MOUSEMOTION:
+      pointer = impl_->placement.ToScreen(e.motion.x, e.motion.y);
       if (buttonDown) {
         InputEvent ev = Make(InputEvent::Kind::kPointerMove);
-        ev.point = impl_->placement.ToScreen(e.motion.x, e.motion.y);
+        ev.point = pointer;
         out.push_back(std::move(ev));
       }
       return;
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      const UINT vk = notches > 0 ? VK_UP : VK_DOWN;
-      for (int i = 0; i < std::abs(notches); ++i) {
-        InputEvent down = Make(InputEvent::Kind::kKeyDown);
-        down.key = vk;
-        out.push_back(down);
-        InputEvent up = Make(InputEvent::Kind::kKeyUp);
-        up.key = vk;
-        out.push_back(up);
-      }
+      if (notches == 0) return;
+      // The wheel turns what lies under the mouse, at the screen point
+      // where the mouse was last seen.
+      InputEvent ev = Make(InputEvent::Kind::kWheel);
+      ev.point = pointer;
+      ev.wheel = notches * WHEEL_DELTA;
+      out.push_back(std::move(ev));
       return;
     }
     case SDL_KEYDOWN:

@@ -134,6 +134,15 @@ TestDriver& TestDriver::PointerUp(int x, int y) {
   return *this;
 }
 
+TestDriver& TestDriver::Wheel(int x, int y, int notches) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::kWheel;
+  e.point = POINT{x, y};
+  e.wheel = notches * WHEEL_DELTA;
+  backend_->Push(std::move(e));
+  return *this;
+}
+
 TestDriver& TestDriver::Key(UINT vk) {
   backend_->Push(KeyEvent(InputEvent::Kind::kKeyDown, vk));
   backend_->Push(KeyEvent(InputEvent::Kind::kKeyUp, vk));

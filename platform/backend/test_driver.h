@@ -53,6 +53,9 @@ class TestDriver {
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);
+  // The wheel turned at a screen point by `notches` (positive: away from
+  // the user, which scrolls up).
+  TestDriver& Wheel(int x, int y, int notches);
   // A key press (down and up) by virtual-key code.
   TestDriver& Key(UINT vk);
   TestDriver& KeyDown(UINT vk);

@@ -7,6 +7,7 @@
 #include "platform/ui/afx_internal.h"
 #include "platform/ui/builtin_classes.h"
 #include "platform/ui/commandbar.h"
+#include "platform/ui/dialog_keys.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/window_system.h"
 
@@ -40,16 +41,10 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
   return static_cast<const DialogTemplate*>(LockResource(LoadResource(nullptr, res)));
 }
 
-HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner) {
-  WindowSystem& ws = WindowSystem::Get();
-  ws.EnsureShell();
-  ws.SetPendingAttach(dialog);
-  const DWORD style = (t.style | WS_POPUP) & ~(WS_VISIBLE | WS_CHILD);
-  Window* w = ws.Create(t.exStyle, kDialogClass, t.caption ? t.caption : u"", style,
-                        theme::kWorkArea, nullptr, ToWindow(owner), 0, Band::kNormal);
-  ws.SetPendingAttach(nullptr);
-  if (!w) return nullptr;
+namespace {
 
+// Gives the dialog its font and makes its controls, in dialog units.
+void FillDialog(Window* w, const DialogTemplate& t) {
   LOGFONT lf{};
   const WORD points = (t.style & DS_SETFONT) && t.pointSize ? t.pointSize : kDefaultPointSize;
   lf.lfHeight = -ScaleRounded(points, kLogPixelsY, kPointsPerInch);
@@ -72,17 +67,42 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner)
                               nullptr, nullptr);
     if (c) ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(w->ownedFont), FALSE);
   }
+}
+
+}  // namespace
+
+HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner) {
+  WindowSystem& ws = WindowSystem::Get();
+  ws.EnsureShell();
+  ws.SetPendingAttach(dialog);
+  const DWORD style = (t.style | WS_POPUP) & ~(WS_VISIBLE | WS_CHILD);
+  Window* w = ws.Create(t.exStyle, kDialogClass, t.caption ? t.caption : u"", style,
+                        theme::kWorkArea, nullptr, ToWindow(owner), 0, Band::kNormal);
+  ws.SetPendingAttach(nullptr);
+  if (!w) return nullptr;
+  FillDialog(w, t);
+  return w;
+}
+
+HWND CreatePageFromTemplate(const DialogTemplate& t, CWnd* page, HWND sheet, const RECT& area) {
+  WindowSystem& ws = WindowSystem::Get();
+  Window* parent = ToWindow(sheet);
+  if (!parent) return nullptr;
+  ws.SetPendingAttach(page);
+  // A page is a hidden child of the sheet; its caption is its tab's label.
+  const DWORD style = (t.style | WS_CHILD) & ~(WS_VISIBLE | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  Window* w = ws.Create(t.exStyle, kDialogClass, t.caption ? t.caption : u"", style, area, parent,
+                        nullptr, 0, Band::kNormal);
+  ws.SetPendingAttach(nullptr);
+  if (!w) return nullptr;
+  FillDialog(w, t);
   return w;
 }
 
 namespace {
 
-bool CanTakeFocus(const Window* c) {
-  return (c->style & WS_TABSTOP) && c->Visible() && c->Enabled();
-}
-
-// The dialog class: its background, WM_CLOSE as Cancel, and Tab moving the
-// focus among the controls with WS_TABSTOP.
+// The dialog class: its background, WM_CLOSE as Cancel, the focus moved
+// among the tab stops, and the default push button.
 class DialogBehaviour final : public WindowBehaviour {
  public:
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -100,30 +120,17 @@ class DialogBehaviour final : public WindowBehaviour {
         ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         return 0;
       case WM_NEXTDLGCTL:
-        return MoveFocus(w, wParam != 0) ? 1 : 0;
+        return MoveDialogFocus(w, wParam != 0) ? 1 : 0;
+      case DM_GETDEFID:
+        for (Window* c : w->children) {
+          if (c->windowClass->name == kButtonClass && (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            return static_cast<LRESULT>(MAKELPARAM(c->id, DC_HASDEFID));
+          }
+        }
+        return 0;
       default:
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
-  }
-
- private:
-  static bool MoveFocus(Window* dialog, bool backwards) {
-    std::vector<Window*> stops;
-    for (Window* c : dialog->children) {
-      if (CanTakeFocus(c)) stops.push_back(c);
-    }
-    if (stops.empty()) return false;
-    Window* focus = WindowSystem::Get().Focus();
-    auto it = std::find(stops.begin(), stops.end(), focus);
-    size_t next = 0;
-    if (it != stops.end()) {
-      const size_t at = static_cast<size_t>(it - stops.begin());
-      next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
-    } else if (backwards) {
-      next = stops.size() - 1;
-    }
-    WindowSystem::Get().SetFocus(stops[next]);
-    return true;
   }
 };
 
@@ -157,8 +164,12 @@ BOOL CDialog::InitModalIndirect(const qm::DialogTemplate* dialogTemplate, CWnd* 
   return dialogTemplate ? TRUE : FALSE;
 }
 
+const qm::DialogTemplate* CDialog::GetTemplate() const {
+  return indirect_ ? indirect_ : qm::FindDialogTemplate(m_nIDTemplate);
+}
+
 INT_PTR CDialog::DoModal() {
-  const qm::DialogTemplate* t = indirect_ ? indirect_ : qm::FindDialogTemplate(m_nIDTemplate);
+  const qm::DialogTemplate* t = GetTemplate();
   if (!t || m_hWnd) return -1;
   m_bContinueModal = true;
   m_nModalResult = -1;
@@ -167,15 +178,7 @@ INT_PTR CDialog::DoModal() {
   if (!h) return -1;
   const LRESULT focusFirst = ::SendMessage(h, WM_INITDIALOG, 0, 0);
   if (Window* w = ToWindow(h)) {
-    if (focusFirst) {
-      w->lastFocus = nullptr;
-      for (Window* c : w->children) {
-        if ((c->style & WS_TABSTOP) && c->Visible() && c->Enabled()) {
-          w->lastFocus = c;
-          break;
-        }
-      }
-    }
+    if (focusFirst) w->lastFocus = qm::FirstTabStop(w);
     ::ShowWindow(h, SW_SHOW);
     if (m_bContinueModal) RunModalLoop();
   }

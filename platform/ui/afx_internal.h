@@ -30,6 +30,9 @@ const DialogTemplate* FindDialogTemplate(UINT id);
 // Creates the dialog window (full-screen in the work area, hidden) with its
 // controls and font, attached to `dialog`. Null on failure.
 HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner);
+// Creates a property sheet's page from its template: a hidden child of the
+// sheet filling `area`, with its controls and font, attached to `page`.
+HWND CreatePageFromTemplate(const DialogTemplate& t, CWnd* page, HWND sheet, const RECT& area);
 
 // The font of the shell (menus, bars): regular or bold; shared, never deleted.
 HFONT ShellFont(bool bold = false);

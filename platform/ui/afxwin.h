@@ -235,6 +235,16 @@ class CWnd : public CCmdTarget {
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
   CWnd* GetTopLevelParent() const;
   CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+  LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return ::SendMessage(::GetDlgItem(m_hWnd, id), message, wParam, lParam);
+  }
+  // GW_CHILD: the first child; GW_HWNDNEXT, GW_HWNDPREV, GW_OWNER and the
+  // others as ::GetWindow.
+  CWnd* GetWindow(UINT relation) const { return FromHandle(::GetWindow(m_hWnd, relation)); }
+  // The dialog's buttons by id.
+  void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+  UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
+  void CheckRadioButton(int first, int last, int check) { ::CheckRadioButton(m_hWnd, first, last, check); }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   // Windows on this screen carry no menu of their own (menus live in
   // command bars), so this is null.
@@ -370,6 +380,9 @@ class CDialog : public CWnd {
   // Builds the dialog from `dialogTemplate` (static data) instead of a
   // resource.
   BOOL InitModalIndirect(const qm::DialogTemplate* dialogTemplate, CWnd* pParent = nullptr);
+  // The template DoModal builds from: the one given to InitModalIndirect,
+  // else resource m_nIDTemplate; null when there is none.
+  const qm::DialogTemplate* GetTemplate() const;
   // Routes a command not handled by the dialog to the application.
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

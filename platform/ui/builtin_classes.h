@@ -1,6 +1,6 @@
 // The window classes the platform brings: plain windows, dialogs, static
-// texts, buttons, and the shell's navigation bar, menu strip, command bars
-// and menu popups.
+// texts, buttons, edits, list boxes, combo boxes, tab controls, notices,
+// and the shell's navigation bar, menu strip, command bars and menu popups.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -12,11 +12,17 @@ inline constexpr const char16_t* kNavBarClass = u"qm.NavBar";
 inline constexpr const char16_t* kMenuStripClass = u"qm.MenuStrip";
 inline constexpr const char16_t* kCommandBarClass = u"qm.CommandBar";
 inline constexpr const char16_t* kMenuPopupClass = u"qm.MenuPopup";
+inline constexpr const char16_t* kNoticeClass = u"qm.Notice";
 
 void RegisterBuiltinClasses();
 void RegisterDialogClass();
 void RegisterStaticClass();
 void RegisterButtonClass();
+void RegisterEditClass();
+void RegisterListBoxClass();
+void RegisterComboBoxClass();
+void RegisterTabControlClass();
+void RegisterNoticeClass();
 void RegisterShellClasses();
 void RegisterCommandBarClass();
 void RegisterMenuPopupClass();

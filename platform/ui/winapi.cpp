@@ -121,6 +121,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       slot = reinterpret_cast<HICON>(lParam);
       return reinterpret_cast<LRESULT>(previous);
     }
+    case WM_MOUSEWHEEL: {
+      if (w->parent) return SendMessage(w->parent, message, wParam, lParam);
+      // A window that does not scroll by the wheel takes it as Up and Down.
+      const int delta = static_cast<SHORT>(HIWORD(wParam));
+      const int notches = std::max(1, (delta < 0 ? -delta : delta) / WHEEL_DELTA);
+      if (delta != 0) Ws().PressKeysNext(delta > 0 ? VK_UP : VK_DOWN, notches);
+      return 0;
+    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -384,6 +392,53 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCWSTR text) {
 
 UINT GetDlgItemText(HWND dialog, int id, LPWSTR buffer, int maxCount) {
   return static_cast<UINT>(GetWindowText(GetDlgItem(dialog, id), buffer, maxCount));
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  HWND button = GetDlgItem(dialog, id);
+  if (!button) return FALSE;
+  SendMessage(button, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendMessage(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  Window* w = ToWindow(dialog);
+  if (!w) return FALSE;
+  for (Window* c : std::vector<Window*>(w->children)) {
+    if (c->id >= first && c->id <= last) {
+      SendMessage(c, BM_SETCHECK, c->id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+  return TRUE;
+}
+
+HWND FindWindow(LPCWSTR className, LPCWSTR windowName) {
+  const qm::WindowClass* cls = className ? qm::FindWindowClass(className) : nullptr;
+  if (className && !cls) return nullptr;
+  for (Window* t : Ws().TopLevels()) {
+    if (cls && t->windowClass != cls) continue;
+    if (windowName && t->text != windowName) continue;
+    return t;
+  }
+  return nullptr;
+}
+
+SHORT GetKeyState(int vk) {
+  return (vk >= 0 && Ws().KeyDown(static_cast<UINT>(vk))) ? static_cast<SHORT>(-32768) : 0;
+}
+
+BOOL SHDoneButton(HWND hwnd, DWORD state) {
+  Window* w = ToWindow(hwnd);
+  if (!w || w->parent || (state != SHDB_SHOW && state != SHDB_HIDE)) return FALSE;
+  const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+  const LONG changed = state == SHDB_HIDE ? (style | static_cast<LONG>(WS_NONAVDONEBUTTON))
+                                          : (style & ~static_cast<LONG>(WS_NONAVDONEBUTTON));
+  if (changed != style) SetWindowLong(hwnd, GWL_STYLE, changed);
+  return TRUE;
 }
 
 HWND SetFocus(HWND hwnd) {

@@ -520,14 +520,25 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kFocusLost:
-      // Alt was part of a switch to another program, not a tap on Alt.
+      // Alt was part of a switch to another program, not a tap on Alt; the
+      // keys held are let go there.
       altAlone_ = false;
+      keysDown_.reset();
       return;
     case InputEvent::Kind::kText:
       if (grab_) return;
       for (char16_t unit : e.text) DeliverKey(WM_CHAR, unit);
       return;
+    case InputEvent::Kind::kWheel:
+      altAlone_ = false;
+      if (grab_) {
+        grab_->OnWheel(e.point, e.wheel);
+        return;
+      }
+      DeliverWheel(e.point, e.wheel);
+      return;
     case InputEvent::Kind::kKeyDown:
+      if (e.key < keysDown_.size()) keysDown_[e.key] = true;
       // Alt alone (pressed and released with no key between) opens the menu.
       altAlone_ = e.key == VK_MENU && !grab_;
       if (grab_) {
@@ -535,10 +546,7 @@ void WindowSystem::DeliverInput(InputEvent& e) {
         return;
       }
       if (e.key == VK_F10 && OpenMenuBarByKeyboard(ActiveBar())) return;
-      if (e.key == VK_TAB && active_ && active_->windowClass->name == kDialogClass &&
-          Send(active_, WM_NEXTDLGCTL, 0, 0) != 0) {
-        return;
-      }
+      if (active_ && IsDialogWindow(active_) && TranslateDialogKey(active_, e.key)) return;
       DeliverKey(WM_KEYDOWN, e.key);
       // As the device's message translation: these keys also type a character.
       if (e.key == VK_BACK || e.key == VK_RETURN || e.key == VK_ESCAPE || e.key == VK_TAB) {
@@ -546,6 +554,7 @@ void WindowSystem::DeliverInput(InputEvent& e) {
       }
       return;
     case InputEvent::Kind::kKeyUp:
+      if (e.key < keysDown_.size()) keysDown_[e.key] = false;
       if (grab_) return;
       if (e.key == VK_MENU && altAlone_) {
         altAlone_ = false;
@@ -569,6 +578,36 @@ void WindowSystem::DeliverKey(UINT message, UINT code) {
     if (!a->Enabled()) return;
   }
   Send(target, message, code, 1);
+}
+
+// The wheel goes to the window under the pointer; a window that does not
+// take it hands it to its parent, and a top-level window turns it into Up
+// or Down presses for its focused window (DefWindowProc).
+void WindowSystem::DeliverWheel(POINT p, int delta) {
+  Window* target = HitTest(p);
+  if (target && target->band != Band::kNormal) target = nullptr;
+  if (!target) target = (focus_ && active_ && focus_->TopLevel() == active_) ? focus_ : active_;
+  if (!target) return;
+  for (Window* a = target; a; a = a->parent) {
+    if (!a->Enabled()) return;
+  }
+  WPARAM keys = 0;
+  if (KeyDown(VK_SHIFT)) keys |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) keys |= MK_CONTROL;
+  Send(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), delta), MAKELPARAM(p.x, p.y));
+}
+
+void WindowSystem::PressKeysNext(UINT vk, int count) {
+  for (int i = 0; i < count; ++i) {
+    InputEvent up;
+    up.kind = InputEvent::Kind::kKeyUp;
+    up.key = vk;
+    input_.push_front(up);
+    InputEvent down;
+    down.kind = InputEvent::Kind::kKeyDown;
+    down.key = vk;
+    input_.push_front(down);
+  }
 }
 
 void WindowSystem::DeliverPointer(InputEvent::Kind kind, POINT p) {
@@ -608,7 +647,10 @@ void WindowSystem::DeliverPointer(InputEvent::Kind kind, POINT p) {
   }
   if (!target || !Alive(target)) return;
   POINT o = ScreenOrigin(target);
-  Send(target, message, buttonDown_ ? MK_LBUTTON : 0, MAKELPARAM(p.x - o.x, p.y - o.y));
+  WPARAM keys = buttonDown_ ? MK_LBUTTON : 0;
+  if (KeyDown(VK_SHIFT)) keys |= MK_SHIFT;
+  if (KeyDown(VK_CONTROL)) keys |= MK_CONTROL;
+  Send(target, message, keys, MAKELPARAM(p.x - o.x, p.y - o.y));
 }
 
 // ---- timers ------------------------------------------------------------------
@@ -814,6 +856,7 @@ void WindowSystem::Reset() {
   closingGone_ = false;
   active_ = focus_ = capture_ = implicitCapture_ = nullptr;
   buttonDown_ = false;
+  keysDown_.reset();
   shownMinute_ = -1;
   screen_.Fill(PixelFromColor(theme::kDesktop));
   screenDamage_ = RECT{0, 0, 0, 0};

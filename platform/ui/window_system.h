@@ -3,6 +3,7 @@
 // pass and the composition of the screen. Platform code only.
 #pragma once
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -88,6 +89,8 @@ class InputGrab {
   virtual ~InputGrab() = default;
   virtual void OnPointer(InputEvent::Kind kind, POINT screen) = 0;
   virtual void OnKey(UINT vk) = 0;
+  // The wheel turned (WHEEL_DELTA a notch); nothing happens by default.
+  virtual void OnWheel(POINT /*screen*/, int /*delta*/) {}
   // Something else took over (the owner went away, a modal loop ended).
   virtual void Cancel() = 0;
 };
@@ -128,6 +131,11 @@ class WindowSystem {
   // The next window created is attached to `wnd` before WM_CREATE.
   void SetPendingAttach(CWnd* wnd) { pendingAttach_ = wnd; }
   InputGrab* Grab() const { return grab_; }
+  // Whether a key is held now (the shift keys, Ctrl, Alt and the others
+  // pressed and not yet released).
+  bool KeyDown(UINT vk) const { return vk < keysDown_.size() && keysDown_[vk]; }
+  // Key presses (down and up) taken before any other input.
+  void PressKeysNext(UINT vk, int count);
   // The newest visible command bar of the active window, or null.
   Window* ActiveBar() const;
 
@@ -176,6 +184,7 @@ class WindowSystem {
   void DeliverInput(InputEvent& e);
   void DeliverPointer(InputEvent::Kind kind, POINT p);
   void DeliverKey(UINT message, UINT vk);
+  void DeliverWheel(POINT p, int delta);
   void FireTimers();
   void PaintTree(Window* w, std::vector<RECT>& painted);
   void DetachFromTree(Window* w);
@@ -192,6 +201,7 @@ class WindowSystem {
   Window* implicitCapture_ = nullptr;
   bool buttonDown_ = false;
   bool altAlone_ = false;
+  std::bitset<256> keysDown_;
   // The window closed by the user closing the desktop window; once it is
   // gone, the window active then is closed in turn, down to the last.
   Window* closing_ = nullptr;
@@ -221,6 +231,14 @@ class WindowSystem {
   HICON shownIcon_ = nullptr;  // the icon last handed to the back end
   std::unique_ptr<Backend> fallbackBackend_;
 };
+
+// The dialog manager: Tab and Shift+Tab move among the tab stops,
+// Ctrl+Tab changes a property sheet's page, Enter presses the focused or
+// default push button (else IDOK) and Escape is IDCANCEL, unless the focused
+// control keeps the key (WM_GETDLGCODE). The application's main window keeps
+// Enter and Escape as plain keys. True when the key was used.
+bool TranslateDialogKey(Window* dialog, UINT vk);
+bool IsDialogWindow(const Window* w);
 
 // Dispatches to the program's object if one is attached, else to the class.
 LRESULT DispatchMessageTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam);

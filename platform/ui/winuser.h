@@ -102,6 +102,79 @@ inline constexpr int BST_CHECKED = 1;
 inline constexpr int BST_PUSHED = 4;
 inline constexpr int BST_FOCUS = 8;
 
+// Edit styles and messages. An edit is one line of text with a caret.
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr UINT EM_GETSEL = 0x00B0;       // LOWORD start, HIWORD end
+inline constexpr UINT EM_SETSEL = 0x00B1;       // wParam start, lParam end (-1: the end)
+inline constexpr UINT EM_REPLACESEL = 0x00C2;   // lParam the text
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;    // wParam the most characters (0: no limit)
+inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam TRUE: no typing changes the text
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+
+// List box styles, messages and results.
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+// The list of a combo box: a choice is made on release and told to the owner.
+inline constexpr DWORD LBS_COMBOBOX = 0x8000;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_SELECTSTRING = 0x018C;
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_FINDSTRING = 0x018F;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_GETITEMRECT = 0x0198;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;  // HIWORD 1 when outside every item
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+
+// Combo box styles, messages and results.
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+inline constexpr UINT CB_GETEDITSEL = 0x0140;
+inline constexpr UINT CB_LIMITTEXT = 0x0141;
+inline constexpr UINT CB_SETEDITSEL = 0x0142;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_DELETESTRING = 0x0144;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_INSERTSTRING = 0x014A;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_FINDSTRING = 0x014C;
+inline constexpr UINT CB_SELECTSTRING = 0x014D;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+inline constexpr UINT CB_GETITEMDATA = 0x0150;
+inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
+inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+
 // Notification codes carried in HIWORD(wParam) of WM_COMMAND.
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT STN_CLICKED = 0;
@@ -110,14 +183,34 @@ inline constexpr UINT CBN_DBLCLK = 2;
 inline constexpr UINT CBN_SETFOCUS = 3;
 inline constexpr UINT CBN_KILLFOCUS = 4;
 inline constexpr UINT CBN_EDITCHANGE = 5;
+inline constexpr UINT CBN_EDITUPDATE = 6;
 inline constexpr UINT CBN_DROPDOWN = 7;
 inline constexpr UINT CBN_CLOSEUP = 8;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
+inline constexpr UINT LBN_SETFOCUS = 4;
+inline constexpr UINT LBN_KILLFOCUS = 5;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
 inline constexpr UINT EN_UPDATE = 0x0400;
+
+// WM_GETDLGCODE: which keys a control keeps from the dialog.
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// The dialog's default push button: DM_GETDEFID answers
+// MAKELONG(id, DC_HASDEFID), or 0 when it has none.
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr WORD DC_HASDEFID = 0x534B;
 
 // WM_NOTIFY codes common to all controls.
 inline constexpr UINT NM_FIRST = 0u;
@@ -198,6 +291,7 @@ inline constexpr int WHEEL_DELTA = 120;
 
 // More virtual keys.
 inline constexpr UINT VK_INSERT = 0x2D;
+inline constexpr UINT VK_F4 = 0x73;
 inline constexpr UINT VK_LMENU = 0xA4;
 inline constexpr UINT VK_RMENU = 0xA5;
 
@@ -298,6 +392,26 @@ HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND hwnd);
 BOOL SetDlgItemText(HWND dialog, int id, LPCWSTR text);
 UINT GetDlgItemText(HWND dialog, int id, LPWSTR buffer, int maxCount);
+
+// Buttons of a dialog by id. CheckRadioButton checks `check` and clears
+// the other buttons from `first` to `last`.
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+
+// The first top-level window of the class (null: any) with the text (null:
+// any); null when there is none.
+HWND FindWindow(LPCWSTR className, LPCWSTR windowName);
+
+// Whether a key is held: the high bit (the result is negative) while it is
+// down. The shift keys, Ctrl and Alt are followed as they are pressed.
+SHORT GetKeyState(int vk);
+
+// The navigation bar's "ok" for a full-screen window: SHDB_HIDE takes it
+// away (as WS_NONAVDONEBUTTON does), SHDB_SHOW gives it back.
+inline constexpr DWORD SHDB_SHOW = 0x0001;
+inline constexpr DWORD SHDB_HIDE = 0x0002;
+BOOL SHDoneButton(HWND hwnd, DWORD state);
 
 // Focus, activation and capture
 HWND SetFocus(HWND hwnd);

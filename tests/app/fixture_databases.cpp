@@ -54,6 +54,10 @@ std::string VerseText(const std::string& db, int index) {
   return "(" + db + " " + std::to_string(index) + ")" + Words(static_cast<unsigned>(index + 1), words);
 }
 
+void WriteDatabaseNamed(const std::string& name, int count) {
+  WriteDatabase(GetInstallDir().ToUtf8(), name, count);
+}
+
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
   const std::string damaged = "not a verse database";

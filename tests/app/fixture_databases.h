@@ -26,4 +26,8 @@ std::string VerseText(const std::string& db, int index);
 // never see half a file.
 void WriteFixtureDatabases();
 
+// Writes one more database of `count` fixture verses, named `name`, beside
+// the executable (whole, under another name first, then renamed).
+void WriteDatabaseNamed(const std::string& name, int count);
+
 }  // namespace fixtures

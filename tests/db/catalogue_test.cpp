@@ -25,6 +25,10 @@ TEST(Catalogue, ListsDatabasesInOrderWithTheExtensionInAnyCase) {
   const std::vector<std::string> expected = {"12345678901234567890123456789", "kjv", "NIV", "web",
                                              "\xC3\xA9t\xC3\xA9"};
   EXPECT_EQ(Utf8(ListDatabasesIn(dir.Wide())), expected);
+  // The files a user may delete or send: the name too long to hold as well.
+  const std::vector<std::string> files = {"12345678901234567890123456789", "123456789012345678901234567890",
+                                          "kjv", "NIV", "web", "\xC3\xA9t\xC3\xA9"};
+  EXPECT_EQ(Utf8(ListDatabaseFilesIn(dir.Wide())), files);
 
   CString first(u"unchanged");
   EXPECT_TRUE(FindFirstDatabaseNameIn(dir.Wide(), first));
@@ -43,23 +47,26 @@ TEST(Catalogue, PathsAreBuiltOnlyFromSafeNames) {
   struct Case {
     std::u16string name;
     bool valid;
+    bool safeFile;  // a file of this name may be deleted or sent
   } cases[] = {
-      {u"niv", true},
-      {u"Reina-Valera 1909", true},
-      {std::u16string(29, u'n'), true},
-      {std::u16string(30, u'n'), false},
-      {u"", false},
-      {u"../secret", false},
-      {u"..", false},
-      {u"a..b", false},
-      {u"sub/niv", false},
-      {u"/etc/passwd", false},
-      {u"sub\\niv", false},
-      {u"tab\there", false},
+      {u"niv", true, true},
+      {u"Reina-Valera 1909", true, true},
+      {std::u16string(29, u'n'), true, true},
+      {std::u16string(30, u'n'), false, true},
+      {u"", false, false},
+      {u"../secret", false, false},
+      {u"..", false, false},
+      {u"a..b", false, false},
+      {u"sub/niv", false, false},
+      {u"/etc/passwd", false, false},
+      {u"sub\\niv", false, false},
+      {u"tab\there", false, false},
   };
   for (const auto& c : cases) {
     CString name(c.name);
     EXPECT_EQ(IsValidDatabaseName(name) != FALSE, c.valid) << name.ToUtf8();
+    EXPECT_EQ(IsSafeDatabaseFileName(name) != FALSE, c.safeFile) << name.ToUtf8();
+    EXPECT_EQ(DatabaseFilePath(name).IsEmpty(), !c.safeFile) << name.ToUtf8();
     CString path = DatabasePathIn(CString(u"/opt/q"), name);
     EXPECT_EQ(path, c.valid ? CString(u"/opt/q/") + name + CString(u".gbd") : CString())
         << name.ToUtf8();

@@ -123,8 +123,9 @@ TEST(MenuBar, KeyboardOpensMovesAndChooses) {
       // Alt (pressed and released) opens "File" at its first item; Up
       // wraps to its last, "Exit".
       {{VK_MENU, VK_UP, VK_RETURN}, {ID_APP_EXIT}},
-      // Escape closes a sub-popup, then the menu; nothing is chosen.
-      {{VK_F10, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE, VK_RETURN}, {}},
+      // Escape closes a sub-popup, then the menu; nothing is chosen, and
+      // the Enter after it is the dialog's OK.
+      {{VK_F10, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE, VK_RETURN}, {IDOK}},
       // Left from "File" wraps to "View"; Enter on "Font Color" opens it.
       {{VK_F10, VK_LEFT, VK_RETURN, VK_RETURN}, {demo::kCmdRed}},
   };

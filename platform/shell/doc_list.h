@@ -1,0 +1,27 @@
+// CCeDocList: the framework's document list, through which the program
+// hands a file to the e-mail or infrared facility. On this platform the
+// list itself is not shown; Create only remembers the window it belongs to,
+// and SendEMail and SendIR use the sending service (send_file.h). When the
+// file went to the Outbox instead, or nowhere, a notice in that window says
+// so.
+#pragma once
+
+#include "platform/ui/afxwin.h"
+
+class CCeDocList : public CObject {
+ public:
+  CCeDocList();
+  ~CCeDocList() override;
+
+  // The filter list, folder and flags select what the list would show;
+  // they do not change the sending.
+  BOOL Create(CWnd* pParentWnd, LPCWSTR pszFilterList, LPCWSTR pszFolder = nullptr, DWORD dwFlags = 0);
+  // Hands the file at the full path to the e-mail program, or to the nearby
+  // device. TRUE when it went to the program or into the Outbox.
+  BOOL SendEMail(LPWSTR pszPath);
+  BOOL SendIR(LPWSTR pszPath);
+
+ private:
+  BOOL Send(LPCWSTR path, bool email);
+  HWND parent_ = nullptr;
+};

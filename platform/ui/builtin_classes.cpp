@@ -1,0 +1,27 @@
+// The window classes the platform registers when the window system starts.
+#include "platform/ui/builtin_classes.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/window_system.h"
+
+namespace qm {
+
+HFONT GetStockFontForControls() { return static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
+
+void RegisterBuiltinClasses() {
+  RegisterWindowClass(WindowClass{kPlainClass, {}, theme::kDialogBackground});
+  RegisterDialogClass();
+  RegisterStaticClass();
+  RegisterButtonClass();
+  RegisterEditClass();
+  RegisterListBoxClass();
+  RegisterComboBoxClass();
+  RegisterTabControlClass();
+  RegisterNoticeClass();
+  RegisterShellClasses();
+  RegisterCommandBarClass();
+  RegisterMenuPopupClass();
+}
+
+}  // namespace qm
