@@ -47,16 +47,19 @@ bool CopyEarlierString(BYTE* out, size_t to, size_t from, size_t length) {
 // defined after old code `o` stands for o's string plus the first byte of
 // the string that followed it, which is exactly the output run starting
 // where o's string was written. So the dictionary keeps, per code, where its
-// string lies in the output and how long it is, and expanding a code is one
-// copy from earlier output. A chain that loops cannot be expressed, since
-// every code refers only to output already written.
+// string starts in the output, and expanding a code is one copy from earlier
+// output. The strings of successive codes start where the strings of
+// successive old codes were written, one after another: a code's string
+// runs up to the next code's start, and one byte on. (The start after the
+// last code defined is kept too.) A chain that loops cannot be expressed,
+// since every code refers only to output already written.
 LzwExpander::LzwExpander(const BYTE* input, size_t length, BYTE* output, size_t capacity)
     : window_(input),
       windowLength_(input != nullptr ? length : 0),
       inputEnded_(true),
       output_(output),
       capacity_(output != nullptr ? capacity : 0),
-      dictionary_(new Run[kLzwEndCode]) {}
+      starts_(new std::uint32_t[kLzwEndCode + 1]) {}
 
 LzwExpander::LzwExpander(ReadFunction read, void* context, BYTE* output, size_t capacity)
     : read_(read),
@@ -65,7 +68,7 @@ LzwExpander::LzwExpander(ReadFunction read, void* context, BYTE* output, size_t 
       buffer_(new BYTE[kWindowBytes]),
       output_(output),
       capacity_(output != nullptr ? capacity : 0),
-      dictionary_(new Run[kLzwEndCode]) {
+      starts_(new std::uint32_t[kLzwEndCode + 1]) {
   window_ = buffer_.get();
 }
 
@@ -119,11 +122,10 @@ bool LzwExpander::Step(DWORD code) {
     output_[pos_] = static_cast<BYTE>(code);
     length = 1;
   } else if (code < nextFree_) {
-    const Run run = dictionary_[code];
-    length = run.length;
+    length = starts_[code + 1] - starts_[code] + 1;
     if (length > static_cast<size_t>(kLzwMaxStringLength)) return Fail(LzwStatus::kStringTooLong);
     if (length > Room()) return Fail(LzwStatus::kOutputFull);
-    std::memcpy(output_ + pos_, output_ + run.offset, length);  // wholly earlier output
+    std::memcpy(output_ + pos_, output_ + starts_[code], length);  // wholly earlier output
   } else if (code == nextFree_) {
     // The code the writer defined just now: the old string plus its own
     // first byte. The copy runs into the bytes it writes, one at a time.
@@ -136,12 +138,7 @@ bool LzwExpander::Step(DWORD code) {
   } else {
     return Fail(LzwStatus::kUndefinedCode);
   }
-  if (nextFree_ <= kLzwLastCode) {
-    dictionary_[nextFree_] = {static_cast<std::uint32_t>(oldPos_),
-                              static_cast<std::uint32_t>(oldLength_ + 1)};
-    settled_ = oldPos_ + oldLength_ + 1;
-    ++nextFree_;
-  }
+  if (nextFree_ <= kLzwLastCode) Define();
   oldPos_ = pos_;
   oldLength_ = length;
   pos_ += length;
@@ -166,7 +163,7 @@ bool LzwExpander::FastPathOpen() {
 // not yet defined (the one being defined, or worse) is left to Step.
 bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
   const size_t posLimit = FastPathLimit(wanted);
-  Run* dictionary = dictionary_.get();
+  const std::uint32_t* starts = starts_.get();
   BYTE* out = output_;
   bool progress = false;
   while (pos_ < posLimit && nextFree_ <= kLzwLastCode && FastPathOpen()) {
@@ -178,8 +175,8 @@ bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
       if (code < kLzwFirstFreeCode) {
         out[pos_] = static_cast<BYTE>(code);
       } else if (code < nextFree_) {
-        length = dictionary[code].length;
-        if (!CopyEarlierString(out, pos_, dictionary[code].offset, length)) {
+        length = starts[code + 1] - starts[code] + 1;
+        if (!CopyEarlierString(out, pos_, starts[code], length)) {
           status_ = LzwStatus::kStringTooLong;
           return progress;
         }
@@ -188,13 +185,11 @@ bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
       }
       bitPos_ += kLzwCodeBits;
       progress = true;
-      dictionary[nextFree_] = {static_cast<std::uint32_t>(oldPos_),
-                               static_cast<std::uint32_t>(oldLength_ + 1)};
-      settled_ = oldPos_ + oldLength_ + 1;
+      Define();
       oldPos_ = pos_;
       oldLength_ = length;
       pos_ += length;
-      if (++nextFree_ > kLzwLastCode) return progress;
+      if (nextFree_ > kLzwLastCode) return progress;
     }
   }
   return progress;
@@ -205,7 +200,7 @@ bool LzwExpander::ExpandWhileGrowing(size_t wanted) {
 // is kept any more.
 bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
   const size_t posLimit = FastPathLimit(wanted);
-  const Run* dictionary = dictionary_.get();
+  const std::uint32_t* starts = starts_.get();
   BYTE* out = output_;
   bool progress = false;
   while (pos_ < posLimit && FastPathOpen()) {
@@ -225,12 +220,13 @@ bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
         finished_ = true;
         break;
       }
-      const Run run = dictionary[code];
-      if (!CopyEarlierString(out, pos, run.offset, run.length)) {
+      const std::uint32_t start = starts[code];
+      const size_t length = starts[code + 1] - start + 1;
+      if (!CopyEarlierString(out, pos, start, length)) {
         status_ = LzwStatus::kStringTooLong;
         break;
       }
-      pos += run.length;
+      pos += length;
     }
     bitPos_ = bits;
     pos_ = pos;
@@ -239,8 +235,15 @@ bool LzwExpander::ExpandWithFullDictionary(size_t wanted) {
   return progress;
 }
 
+// Defines code nextFree_: the old string plus the first byte of the string
+// expanded now, which starts at pos_.
+void LzwExpander::Define() {
+  ++nextFree_;
+  starts_[nextFree_] = static_cast<std::uint32_t>(pos_);
+}
+
 size_t LzwExpander::settled() const {
-  return nextFree_ > kLzwLastCode ? settled_ : SIZE_MAX;
+  return nextFree_ > kLzwLastCode ? starts_[nextFree_] + size_t{1} : SIZE_MAX;
 }
 
 void LzwExpander::LetGo(size_t from, size_t to) {
@@ -266,6 +269,7 @@ LzwStatus LzwExpander::ExpandTo(size_t wanted) {
     pos_ = 1;
     oldPos_ = 0;
     oldLength_ = 1;
+    starts_[kLzwFirstFreeCode] = 0;  // code 256 will start where this string did
   }
   while (pos_ < wanted && status_ == LzwStatus::kOk && !finished_) {
     const bool progress = nextFree_ <= kLzwLastCode ? ExpandWhileGrowing(wanted)

@@ -56,11 +56,8 @@ class LzwExpander {
   LzwStatus status() const { return status_; }
 
  private:
-  struct Run {  // where a code's string lies in the output
-    std::uint32_t offset;
-    std::uint32_t length;
-  };
 
+  void Define();
   void Refill();
   DWORD NextCodeCarefully();
   bool Step(DWORD code);
@@ -85,11 +82,12 @@ class LzwExpander {
   size_t capacity_;
   size_t pos_ = 0;
   size_t shift_ = 0;    // bytes let go
-  size_t settled_ = 0;  // the end of the last string the dictionary names
   size_t oldPos_ = 0, oldLength_ = 0;  // the previous code's string
   DWORD nextFree_ = kLzwFirstFreeCode;
   bool started_ = false;
   bool finished_ = false;
   LzwStatus status_ = LzwStatus::kOk;
-  std::unique_ptr<Run[]> dictionary_;  // entries 256 to 8190 are used
+  // Where each code's string starts in the output, 256 to nextFree_ (the
+  // start of the code to be defined next).
+  std::unique_ptr<std::uint32_t[]> starts_;
 };
