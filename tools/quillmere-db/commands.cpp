@@ -150,10 +150,14 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (args.empty()) return Usage(err, kCheckHelp);
   int status = kExitOk;
   for (const auto& path : args) {
-    ExpandedGbd file;
-    GbdError error = LoadGbdFile(WidePath(path), file);
+    // Every rule checked as the reader's open checks them; the text need
+    // not be kept.
+    GbdExpansion file;
+    GbdError error = file.Open(WidePath(path));
+    file.LetTextGo();
+    if (error == GbdError::kNone) error = file.Finish();
     if (error == GbdError::kNone) {
-      out << path << ": sound, " << file.header.dwVerseCount << " verses\n";
+      out << path << ": sound, " << file.verseCount() << " verses\n";
     } else {
       err << path << ": " << DescribeGbdError(error) << "\n";
       status = kExitFailed;
