@@ -133,8 +133,10 @@ GbdError GbdExpansion::ExpandThrough(std::uint64_t end, std::uint64_t neededFrom
         const std::uint64_t gone = expander_->total() - expander_->expanded();
         const size_t from = static_cast<size_t>(std::clamp<std::uint64_t>(
             neededFrom > gone ? neededFrom - gone : 0, stays_, expander_->expanded()));
-        expander_->LetGo(from, stays_);
-        letGo_ = letGo_ || from > stays_;
+        if (from > stays_) {
+          expander_->LetGo(from, stays_);
+          letGo_ = true;
+        }
       }
     }
     const std::uint64_t gone = expander_->total() - expander_->expanded();
