@@ -60,6 +60,8 @@ bool WritePng(const Surface& surface, const std::string& path) {
   if (surface.empty()) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
+  // A screen's PNG leaves in one or two writes rather than in pieces of 4 KiB.
+  std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
   const bool written = WritePngTo(file, surface);
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
