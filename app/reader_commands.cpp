@@ -3,6 +3,7 @@
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
+#include "dialogs/index_dlg.h"
 #include "options/bg_page.h"
 #include "options/db_page.h"
 #include "options/font_page.h"
@@ -54,9 +55,16 @@ void CReaderDlg::OnSelectBible() {
 // The Search dialog is not built yet; until it is, "Search..." shows nothing.
 void CReaderDlg::OnSearch() {}
 
-// The Bible Index dialog is not built yet; until it is, "Bible Index..."
-// shows nothing.
-void CReaderDlg::OnBibleIndex() {}
+// The index lists the same database; an index past this window's verse
+// count (the file changed since it was opened here) is not taken.
+void CReaderDlg::OnBibleIndex() {
+  CIndexDlg index;
+  index.SetDBName(m_strDBName);
+  if (index.DoModal() == IDOK && index.m_nSelected >= 0 && index.m_nSelected < GetVerseCount()) {
+    m_nVerseIndex = index.m_nSelected;
+    m_nFirstLine = 0;
+  }
+}
 
 void CReaderDlg::OnSendEmail() { SendDatabase(TRUE); }
 void CReaderDlg::OnSendInfrared() { SendDatabase(FALSE); }

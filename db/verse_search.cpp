@@ -1,13 +1,138 @@
 #include "db/verse_search.h"
 
-PhraseMatcher::PhraseMatcher(const CString& phrase, BOOL matchCase)
-    : phrase_(phrase), matchCase_(matchCase) {
-  if (!matchCase_) phrase_.MakeLower();
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "db/byte_fold_table.h"
+#include "db/phrase_matcher.h"
+#include "db/single_byte_code_page.h"
+#include "db/verse_text.h"
+
+namespace {
+
+// Verses are folded and scanned this many bytes at a time, so the folded
+// copy stays in the processor's cache.
+constexpr size_t kChunkBytes = 64 * 1024;
+
+}  // namespace
+
+VerseSearch::VerseSearch(const CBibleDB& db) : db_(db) {
+  const int count = static_cast<int>(db.GetVerseCount());
+  spans_.reserve(static_cast<size_t>(count));
+  const char* text = db.m_pText;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view verse = db.GetVerseBytes(i);  // up to its first zero byte
+    const std::uint32_t start = static_cast<std::uint32_t>(verse.data() - text);
+    const std::uint32_t end = start + static_cast<std::uint32_t>(verse.size());
+    const size_t close = verse.find(')');
+    const std::uint32_t begin = close == std::string_view::npos ? start : start + static_cast<std::uint32_t>(close) + 1;
+    if (!spans_.empty() && begin < spans_.back().end) inOrder_ = false;
+    spans_.push_back(Span{begin, end});
+  }
 }
 
-BOOL PhraseMatcher::Matches(const CString& words) const {
-  if (matchCase_) return words.Find(phrase_) >= 0 ? TRUE : FALSE;
-  CString lowered = words;
-  lowered.MakeLower();
-  return lowered.Find(phrase_) >= 0 ? TRUE : FALSE;
+CString VerseSearch::Words(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= spans_.size()) return CString();
+  const SingleByteCodePage* page = SingleByteCodePage::Get();
+  if (page == nullptr) {
+    CString text;
+    db_.GetVerse(text, index);
+    return VerseWords(text);
+  }
+  const Span span = spans_[static_cast<size_t>(index)];
+  std::u16string words;
+  page->AppendWide(std::string_view(db_.m_pText + span.begin, span.end - span.begin), words);
+  return CString(std::move(words));
+}
+
+std::vector<int> VerseSearch::FindByRule(const CString& phrase, BOOL matchCase) const {
+  const PhraseMatcher matcher(phrase, matchCase);
+  std::vector<int> hits;
+  CString text;
+  for (int i = 0; i < static_cast<int>(spans_.size()); ++i) {
+    db_.GetVerse(text, i);
+    if (matcher.Matches(VerseWords(text))) hits.push_back(i);
+  }
+  return hits;
+}
+
+std::vector<int> VerseSearch::Find(const CString& phrase, BOOL matchCase) const {
+  const SingleByteCodePage* page = SingleByteCodePage::Get();
+  if (page == nullptr) return FindByRule(phrase, matchCase);
+  std::vector<int> hits;
+  if (phrase.IsEmpty()) {
+    for (int i = 0; i < static_cast<int>(spans_.size()); ++i) hits.push_back(i);
+    return hits;
+  }
+  // The phrase as the representative bytes of its characters. A character
+  // that no byte of the code page compares equal to is in no verse.
+  const ByteFoldTable& table = ByteFoldTable::For(*page, matchCase);
+  std::string needle;
+  bool needsFolding = false;
+  for (WCHAR ch : phrase.str()) {
+    const int byte = table.ByteOf(ch);
+    if (byte < 0) return hits;
+    needle += static_cast<char>(byte);
+    // A byte alone in its class matches only itself: the text can then be
+    // scanned as it is.
+    if (!table.Alone(static_cast<unsigned char>(byte))) needsFolding = true;
+  }
+  FindInSpans(needsFolding ? &table : nullptr, needle, hits);
+  return hits;
+}
+
+void VerseSearch::FindInSpans(const ByteFoldTable* fold, const std::string& needle,
+                              std::vector<int>& hits) const {
+  const char* text = db_.m_pText;
+  const size_t n = needle.size();
+  std::string folded;
+  // The bytes [start, stop) of the text block, folded when asked.
+  auto bytes = [&](std::uint32_t start, std::uint32_t stop) -> const char* {
+    if (fold == nullptr) return text + start;
+    folded.resize(stop - start);
+    fold->Fold(reinterpret_cast<const unsigned char*>(text + start), folded.size(), folded.data());
+    return folded.data();
+  };
+
+  const size_t count = spans_.size();
+  if (!inOrder_) {
+    for (size_t i = 0; i < count; ++i) {
+      const Span s = spans_[i];
+      if (s.end - s.begin < n) continue;
+      if (memmem(bytes(s.begin, s.end), s.end - s.begin, needle.data(), n)) hits.push_back(static_cast<int>(i));
+    }
+    return;
+  }
+
+  // The verses' words lie in order: scan many verses at once and give each
+  // match to the verse that holds it whole.
+  for (size_t i = 0; i < count;) {
+    const std::uint32_t start = spans_[i].begin;
+    size_t j = i + 1;
+    while (j < count && spans_[j].end - start <= kChunkBytes) ++j;
+    const std::uint32_t stop = spans_[j - 1].end;
+    const char* base = bytes(start, stop);
+    size_t k = i;
+    std::uint32_t from = start;
+    while (k < j) {
+      from = std::max(from, spans_[k].begin);
+      if (stop - from < n) break;
+      const void* found = memmem(base + (from - start), stop - from, needle.data(), n);
+      if (found == nullptr) break;
+      const std::uint32_t at = start + static_cast<std::uint32_t>(static_cast<const char*>(found) - base);
+      // A verse that ends before the match does cannot hold it, nor any
+      // later match.
+      while (k < j && spans_[k].end < at + n) ++k;
+      if (k == j) break;
+      if (at >= spans_[k].begin) {
+        hits.push_back(static_cast<int>(k));
+        from = spans_[k].end;
+        ++k;
+      } else {
+        from = spans_[k].begin;  // the match began in a location or between verses
+      }
+    }
+    i = j;
+  }
 }

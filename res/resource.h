@@ -9,6 +9,10 @@ inline constexpr UINT IDD_FONT_PAGE = 130;
 inline constexpr UINT IDD_BG_PAGE = 131;
 inline constexpr UINT IDD_DB_PAGE = 132;
 inline constexpr UINT IDD_ABOUTBOX = 151;
+inline constexpr UINT IDD_BIBLE_INDEX = 153;
+
+// Controls
+inline constexpr int IDC_VERSE_LIST = 1010;  // the Bible Index's list
 
 // Controls of the options pages.
 inline constexpr int IDC_FACE = 1002;

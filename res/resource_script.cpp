@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/resources/resources.h"
+#include "platform/ui/commctrl.h"
 #include "platform/ui/resource_types.h"
 #include "platform/ui/winuser.h"
 #include "res/resource.h"
@@ -85,6 +86,15 @@ constexpr DialogTemplate kAboutDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 137, 156,
     u"Dialog", kDialogPointSize, kDialogFace, kAboutItems};
 
+// ---- Dialog 153: the Bible Index; its title is painted above the list.
+constexpr std::array<DialogItemTemplate, 1> kIndexItems = {{
+    {qm::kListViewClass, nullptr, IDC_VERSE_LIST, 0, 15, 140, 140,
+     LVS_REPORT | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
+}};
+constexpr DialogTemplate kIndexDialog{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 140, 166,
+    u"Dialog", kDialogPointSize, kDialogFace, kIndexItems};
+
 // ---- Menu 129.
 constexpr MenuItemTemplate kSeparator{nullptr, 0, MF_SEPARATOR, {}};
 
@@ -164,6 +174,8 @@ const qm::ResourceRegistrar kRegisterMainDialog(RT_DIALOG, IDD_QUILLMERE_DIALOG,
                                                 sizeof kMainDialog);
 const qm::ResourceRegistrar kRegisterAboutDialog(RT_DIALOG, IDD_ABOUTBOX, &kAboutDialog,
                                                  sizeof kAboutDialog);
+const qm::ResourceRegistrar kRegisterIndexDialog(RT_DIALOG, IDD_BIBLE_INDEX, &kIndexDialog,
+                                                 sizeof kIndexDialog);
 const qm::ResourceRegistrar kRegisterFontPage(RT_DIALOG, IDD_FONT_PAGE, &kFontPage, sizeof kFontPage);
 const qm::ResourceRegistrar kRegisterBackgroundPage(RT_DIALOG, IDD_BG_PAGE, &kBackgroundPage,
                                                     sizeof kBackgroundPage);

@@ -58,6 +58,9 @@ class Backend {
   // The program's icon, for a desktop that shows one (the first top-level
   // window's big icon). A screen without a desktop has nowhere to show it.
   virtual void SetIcon(HICON /*icon*/) {}
+  // Shows the pointer as busy (an hourglass or a watch) or as the usual
+  // arrow; it changes at once, also while the program computes.
+  virtual void SetWaitCursor(bool /*busy*/) {}
 };
 
 // Installs `backend` for the window system (not owned; null uninstalls).

@@ -37,9 +37,12 @@ class HeadlessBackend final : public Backend {
   // The program's icon as a desktop would show it.
   void SetIcon(HICON icon) override { icon_ = icon; }
   HICON icon() const { return icon_; }
+  void SetWaitCursor(bool busy) override { waitCursor_ = busy; }
+  bool waitCursor() const { return waitCursor_; }
 
  private:
   HICON icon_ = nullptr;
+  bool waitCursor_ = false;
   Clock clock_;
   std::int64_t fixedMs_ = 0;
   std::deque<InputEvent> script_;

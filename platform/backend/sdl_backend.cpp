@@ -49,8 +49,12 @@ struct SdlBackend::Impl {
   std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
   bool buttonDown = false;
   POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
+  SDL_Cursor* waitCursor = nullptr;
+  SDL_Cursor* arrowCursor = nullptr;
 
   ~Impl() {
+    if (waitCursor) SDL_FreeCursor(waitCursor);
+    if (arrowCursor) SDL_FreeCursor(arrowCursor);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -158,6 +162,14 @@ void SdlBackend::SetIcon(HICON icon) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(impl_->window, surface);
   SDL_FreeSurface(surface);
+}
+
+void SdlBackend::SetWaitCursor(bool busy) {
+  SDL_Cursor*& cursor = busy ? impl_->waitCursor : impl_->arrowCursor;
+  if (cursor == nullptr) {
+    cursor = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  }
+  if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {

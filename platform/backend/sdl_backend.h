@@ -22,11 +22,13 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override;
 
   void Present(const Surface& screen, const RECT& damage) override;
-  // The wheel arrives as Up/Down key presses (one per notch), so views that
-  // scroll with the arrow keys scroll with the wheel.
+  // The wheel arrives with the pointer's place: the window under it
+  // scrolls, or else it presses Up or Down once a notch.
   WaitResult Wait(int timeoutMs, std::vector<InputEvent>& events) override;
   std::int64_t NowMs() override;
   void SetIcon(HICON icon) override;
+  // SDL's system cursors: the watch and the arrow.
+  void SetWaitCursor(bool busy) override;
 
  private:
   struct Impl;

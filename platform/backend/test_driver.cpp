@@ -4,7 +4,9 @@
 
 #include "platform/backend/headless_backend.h"
 #include "platform/ui/command_bar_window.h"
+#include "platform/ui/input_panel.h"
 #include "platform/ui/menu_tracker.h"
+#include "platform/ui/soft_keyboard.h"
 #include "platform/ui/window_system.h"
 
 namespace qm {
@@ -119,6 +121,14 @@ TestDriver& TestDriver::TapMenuItem(std::u16string text) {
   });
 }
 
+TestDriver& TestDriver::TapSoftKey(std::u16string key) {
+  return TapWhere([key = std::move(key)]() -> POINT {
+    const RECT r = SoftKeyRect(InputPanelWindow(), key);
+    if (r.right <= r.left) return POINT{-1, -1};
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  });
+}
+
 TestDriver& TestDriver::PointerDown(int x, int y) {
   backend_->Push(Pointer(InputEvent::Kind::kPointerDown, x, y));
   return *this;
@@ -198,6 +208,8 @@ TestDriver& TestDriver::Wait(int milliseconds) {
 }
 
 void TestDriver::RunUntilIdle() { WindowSystem::Get().PumpUntilIdle(); }
+
+bool TestDriver::WaitCursorShown() const { return backend_->waitCursor(); }
 
 size_t TestDriver::PendingSteps() const { return backend_->Pending(); }
 

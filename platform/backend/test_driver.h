@@ -47,9 +47,15 @@ class TestDriver {
   // A tap on the item with this text in the open menus (the newest popup
   // holding it). A tap that finds nothing counts in UnresolvedTaps().
   TestDriver& TapMenuItem(std::u16string text);
+  // A tap on a key of the input panel's soft keyboard: a character key by
+  // its character, or "Shift", "Caps", "Layer", "Space", "Back", "Enter",
+  // "Left", "Right" (platform/ui/soft_keyboard.h).
+  TestDriver& TapSoftKey(std::u16string key);
   int UnresolvedTaps() const { return unresolvedTaps_; }
   // The icon the window system gave the desktop (null before any).
   HICON WindowIcon() const;
+  // Whether the pointer shows as busy now.
+  bool WaitCursorShown() const;
   TestDriver& PointerDown(int x, int y);
   TestDriver& PointerMove(int x, int y);
   TestDriver& PointerUp(int x, int y);

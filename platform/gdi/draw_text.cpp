@@ -77,14 +77,25 @@ void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>
   }
 }
 
+// Keeps the longest start of the line that fits before "..." and adds the
+// dots. Widths add up character by character (no kerning), so one pass over
+// the characters finds it, however long the line.
 void AddEllipsis(FontInstance& font, Line& line, int width) {
   static const std::u16string kEllipsis = u"...";
   if (line.width <= width) return;
-  const int dots = MeasureRun(font, kEllipsis.data(), static_cast<int>(kEllipsis.size()));
+  const int room = width - MeasureRun(font, kEllipsis.data(), static_cast<int>(kEllipsis.size()));
   std::u16string& t = line.text;
-  while (!t.empty() && MeasureRun(font, t.data(), static_cast<int>(t.size())) + dots > width) {
-    t.pop_back();
+  size_t keep = 0;
+  int used = 0;
+  while (keep < t.size()) {
+    char32_t ch;
+    const int units = DecodeUtf16(t.data() + keep, static_cast<int>(t.size() - keep), &ch);
+    const int w = MeasureRun(font, t.data() + keep, units);
+    if (used + w > room) break;
+    used += w;
+    keep += static_cast<size_t>(units);
   }
+  t.resize(keep);
   if (line.prefixAt >= static_cast<int>(t.size())) line.prefixAt = -1;
   t += kEllipsis;
   line.width = MeasureRun(font, t.data(), static_cast<int>(t.size()));

@@ -34,6 +34,19 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 
 HICON CWinApp::LoadIcon(LPCWSTR name) const { return ::LoadIcon(m_hInstance, name); }
 
+void CWinApp::BeginWaitCursor() {
+  if (m_nWaitCursorCount++ == 0) qm::WindowSystem::Get().backend().SetWaitCursor(true);
+}
+
+void CWinApp::EndWaitCursor() {
+  if (m_nWaitCursorCount == 0) return;
+  if (--m_nWaitCursorCount == 0) qm::WindowSystem::Get().backend().SetWaitCursor(false);
+}
+
+void CWinApp::RestoreWaitCursor() {
+  if (m_nWaitCursorCount > 0) qm::WindowSystem::Get().backend().SetWaitCursor(true);
+}
+
 void CWinApp::OnAppExit() {
   if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd)) {
     m_pMainWnd->SendMessage(WM_CLOSE);

@@ -77,7 +77,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner)
   ws.SetPendingAttach(dialog);
   const DWORD style = (t.style | WS_POPUP) & ~(WS_VISIBLE | WS_CHILD);
   Window* w = ws.Create(t.exStyle, kDialogClass, t.caption ? t.caption : u"", style,
-                        theme::kWorkArea, nullptr, ToWindow(owner), 0, Band::kNormal);
+                        ws.WorkArea(), nullptr, ToWindow(owner), 0, Band::kNormal);
   ws.SetPendingAttach(nullptr);
   if (!w) return nullptr;
   FillDialog(w, t);

@@ -195,7 +195,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 void CWnd::CenterWindow(CWnd* alternate) {
   Window* w = ToWindow(m_hWnd);
   if (!w) return;
-  RECT area = qm::theme::kWorkArea;
+  RECT area = WindowSystem::Get().WorkArea();
   if (alternate && alternate->m_hWnd) ::GetWindowRect(alternate->m_hWnd, &area);
   if (w->parent) ::GetClientRect(w->parent, &area);
   const int width = w->Width();

@@ -322,9 +322,18 @@ class CWinApp : public CCmdTarget {
   HICON LoadIcon(UINT nIDResource) const;
   HICON LoadIcon(LPCWSTR name) const;
 
+  // The wait cursor: the pointer shows as busy from BeginWaitCursor until
+  // as many EndWaitCursor calls; RestoreWaitCursor shows it again while one
+  // is open (after something else changed the pointer).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
+
  protected:
   // ID_APP_EXIT: sends WM_CLOSE to m_pMainWnd.
   afx_msg void OnAppExit();
+
+  int m_nWaitCursorCount = 0;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,8 @@
 #include "platform/ui/builtin_classes.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/soft_keyboard.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/window_system.h"
 
@@ -18,6 +20,8 @@ void RegisterBuiltinClasses() {
   RegisterListBoxClass();
   RegisterComboBoxClass();
   RegisterTabControlClass();
+  RegisterListViewClass();
+  RegisterSoftKeyboardClass();
   RegisterNoticeClass();
   RegisterShellClasses();
   RegisterCommandBarClass();

@@ -22,7 +22,8 @@ RECT ComboDropDown::Placement(const Window* box, int items, int dropHeight) {
   const int room = std::max(itemHeight, dropHeight - box->Height() - 2);
   const int rows = std::max(1, std::min(items, room / itemHeight));
   const int height = rows * itemHeight + 2;
-  const RECT area = theme::kWorkArea;
+  // The work area now: above the input panel while it is up.
+  const RECT area = WindowSystem::Get().WorkArea();
   int top = r.bottom;
   if (top + height > area.bottom && r.top - height >= area.top) top = r.top - height;
   top = std::clamp<int>(top, area.top, std::max<int>(area.top, area.bottom - height));

@@ -41,7 +41,7 @@ class ListBoxBehaviour final : public WindowBehaviour {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
       case LB_RESETCONTENT:
         model_.Clear();
-        bar_.SetTop(0);
+        bar_.SetPosition(0);
         Changed(w);
         return LB_OKAY;
       case LB_SETCURSEL:
@@ -57,11 +57,11 @@ class ListBoxBehaviour final : public WindowBehaviour {
       }
       case LB_GETTOPINDEX:
         Layout(w);
-        return bar_.Top();
+        return Top();
       case LB_SETTOPINDEX:
         if (!model_.Valid(index)) return LB_ERR;
         Layout(w);
-        if (bar_.SetTop(index)) WindowSystem::Get().Invalidate(w, nullptr, true);
+        if (bar_.SetPosition(index)) WindowSystem::Get().Invalidate(w, nullptr, true);
         return LB_OKAY;
       case LB_GETITEMRECT:
         if (!model_.Valid(index) || !lParam) return LB_ERR;
@@ -92,7 +92,7 @@ class ListBoxBehaviour final : public WindowBehaviour {
       case WM_MOUSEWHEEL: {
         Layout(w);
         const int notches = static_cast<SHORT>(HIWORD(wParam)) / WHEEL_DELTA;
-        if (bar_.SetTop(bar_.Top() - notches * kWheelLines)) {
+        if (bar_.SetPosition(Top() - notches * kWheelLines)) {
           WindowSystem::Get().Invalidate(w, nullptr, true);
         }
         return 0;
@@ -129,7 +129,7 @@ class ListBoxBehaviour final : public WindowBehaviour {
     const bool showBar = (w->style & WS_VSCROLL) && (bar_.Needed() || (w->style & LBS_DISABLENOSCROLL));
     items_ = inner_;
     if (showBar) {
-      items_.right = inner_.right - VerticalScrollBar::kWidth;
+      items_.right = inner_.right - ScrollBar::kThickness;
       bar_.SetRect(RECT{items_.right, inner_.top, inner_.right, inner_.bottom});
     } else {
       bar_.SetRect(RECT{0, 0, 0, 0});
@@ -137,13 +137,13 @@ class ListBoxBehaviour final : public WindowBehaviour {
   }
 
   RECT ItemRect(int index) const {
-    const int top = items_.top + (index - bar_.Top()) * itemHeight_;
+    const int top = items_.top + (index - Top()) * itemHeight_;
     return RECT{items_.left, top, items_.right, top + itemHeight_};
   }
 
   int ItemAt(POINT p) const {
     if (!PtInRect(&items_, p)) return ListModel::kNone;
-    const int at = bar_.Top() + (p.y - items_.top) / itemHeight_;
+    const int at = Top() + (p.y - items_.top) / itemHeight_;
     return model_.Valid(at) ? at : ListModel::kNone;
   }
 
@@ -151,8 +151,8 @@ class ListBoxBehaviour final : public WindowBehaviour {
   void Reveal(Window* w, int index) {
     Layout(w);
     if (index >= 0) {
-      if (index < bar_.Top()) bar_.SetTop(index);
-      if (index >= bar_.Top() + page_) bar_.SetTop(index - page_ + 1);
+      if (index < Top()) bar_.SetPosition(index);
+      if (index >= Top() + page_) bar_.SetPosition(index - page_ + 1);
     }
     WindowSystem::Get().Invalidate(w, nullptr, true);
   }
@@ -196,7 +196,7 @@ class ListBoxBehaviour final : public WindowBehaviour {
     Layout(w);
     if (!ComboList(w)) WindowSystem::Get().SetFocus(w);
     if (PtInRect(&bar_.Rect(), p)) {
-      if (bar_.PointerDown(p)) WindowSystem::Get().Invalidate(w, nullptr, true);
+      if (bar_.Press(p, 1)) WindowSystem::Get().Invalidate(w, nullptr, true);
       return;
     }
     pressedOnItem_ = true;
@@ -206,15 +206,15 @@ class ListBoxBehaviour final : public WindowBehaviour {
   void Drag(Window* w, POINT p) {
     Layout(w);
     if (bar_.Dragging()) {
-      if (bar_.PointerMove(p)) WindowSystem::Get().Invalidate(w, nullptr, true);
+      if (bar_.Drag(p)) WindowSystem::Get().Invalidate(w, nullptr, true);
       return;
     }
     if (!pressedOnItem_ && !ComboList(w)) return;
     // Dragging above or below the items scrolls on by one.
     if (p.y < items_.top) {
-      Choose(w, std::max(0, bar_.Top() - 1));
+      Choose(w, std::max(0, Top() - 1));
     } else if (p.y >= items_.bottom) {
-      Choose(w, std::min(model_.Count() - 1, bar_.Top() + page_));
+      Choose(w, std::min(model_.Count() - 1, Top() + page_));
     } else {
       p.x = std::clamp<LONG>(p.x, items_.left, items_.right - 1);
       Choose(w, ItemAt(p));
@@ -224,7 +224,8 @@ class ListBoxBehaviour final : public WindowBehaviour {
   void Release(Window* w, POINT p) {
     Layout(w);
     const bool wasDragging = bar_.Dragging();
-    bar_.PointerUp();
+    if (bar_.Pressed()) WindowSystem::Get().Invalidate(w, nullptr, true);  // no longer drawn pressed
+    bar_.Release();
     const bool onItem = pressedOnItem_ && ItemAt(p) != ListModel::kNone;
     pressedOnItem_ = false;
     if (ComboList(w) && !wasDragging && onItem) NotifyParent(w, LBN_SELCHANGE);
@@ -244,8 +245,8 @@ class ListBoxBehaviour final : public WindowBehaviour {
     SaveDC(hdc);
     IntersectClipRect(hdc, items_.left, items_.top, items_.right, items_.bottom);
     HFONT font = FontOf(w);
-    const int last = std::min(model_.Count(), bar_.Top() + page_ + 1);
-    for (int i = bar_.Top(); i < last; ++i) {
+    const int last = std::min(model_.Count(), Top() + page_ + 1);
+    for (int i = Top(); i < last; ++i) {
       const RECT r = ItemRect(i);
       COLORREF color = textColor;
       if (i == model_.Selection()) {
@@ -256,7 +257,7 @@ class ListBoxBehaviour final : public WindowBehaviour {
       DrawLabel(hdc, model_.Text(i), text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, font, color);
     }
     if (WindowSystem::Get().Focus() == w) {
-      const int at = model_.Selection() == ListModel::kNone ? bar_.Top() : model_.Selection();
+      const int at = model_.Selection() == ListModel::kNone ? Top() : model_.Selection();
       RECT focus = model_.Count() > 0 ? ItemRect(at) : items_;
       focus = RECT{focus.left + 1, focus.top + 1, focus.right - 1, focus.bottom - 1};
       DrawFocusRect(hdc, &focus);
@@ -266,8 +267,11 @@ class ListBoxBehaviour final : public WindowBehaviour {
     EndPaint(w, &ps);
   }
 
+  // The first line in view.
+  int Top() const { return static_cast<int>(bar_.Position()); }
+
   ListModel model_;
-  VerticalScrollBar bar_;
+  ScrollBar bar_{ScrollBar::Orientation::kVertical};
   RECT inner_{};
   RECT items_{};
   int itemHeight_ = 1;

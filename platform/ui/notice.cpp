@@ -107,7 +107,7 @@ HWND ShowNotice(HWND near, std::u16string_view text) {
   const int width = kScreenWidth - 2 * kMargin;
   const int lines = static_cast<int>(BreakLines(font, text, width - 2 * kPadding).size());
   const int height = lines * LineHeight(font) + 2 * kPadding;
-  const int bottom = theme::kWorkArea.bottom - kMargin;
+  const int bottom = ws.WorkArea().bottom - kMargin;  // above the input panel when it is up
   const std::u16string copy(text);
   return ws.Create(0, kNoticeClass, copy.c_str(), WS_POPUP | WS_VISIBLE,
                    RECT{kMargin, bottom - height, kMargin + width, bottom}, nullptr, owner, 0, Band::kPopup);

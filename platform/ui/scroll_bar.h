@@ -1,49 +1,81 @@
-// A vertical scroll bar drawn inside a control along its right edge, with
-// an arrow at each end and a thumb that can be dragged. The control hands
-// it the pointer and paints it; the bar keeps the first visible line.
+// A scroll bar that a control draws inside its own window and drives with
+// the pointer it receives: an arrow at each end, a track, and a thumb that
+// can be dragged. Positions are in the control's own units (the list box's
+// lines, the list view's pixels); the control reads Position() after each
+// call that moves it.
 #pragma once
 
-#include "platform/base/wintypes.h"
+#include <cstdint>
+
+#include "platform/gdi/gdi.h"
 
 namespace qm {
 
-class VerticalScrollBar {
+class ScrollBar {
  public:
-  static constexpr int kWidth = 13;
+  enum class Orientation { kVertical, kHorizontal };
+  // The width of a vertical bar and the height of a horizontal one.
+  static constexpr int kThickness = 13;
 
-  // `total` lines of which `page` are visible; keeps the top in range.
-  void SetRange(int total, int page);
-  // Where the bar lies in the control's client coordinates.
-  void SetRect(const RECT& bar) { bar_ = bar; }
-  const RECT& Rect() const { return bar_; }
-  int Top() const { return top_; }
-  int MaxTop() const { return total_ > page_ ? total_ - page_ : 0; }
-  // Moves the top (clamped); true when it changed.
-  bool SetTop(int top);
+  explicit ScrollBar(Orientation orientation) : orientation_(orientation) {}
+
+  // Where the bar lies, in the control's client coordinates; an empty
+  // rectangle hides it.
+  void SetRect(const RECT& rect) { rect_ = rect; }
+  const RECT& Rect() const { return rect_; }
+  bool Shown() const { return rect_.right > rect_.left && rect_.bottom > rect_.top; }
+  bool Contains(POINT p) const;
+
+  // The content's length and how much of it shows at once; the position is
+  // kept within 0 to MaxPosition().
+  void SetRange(std::int64_t total, std::int64_t page);
+  std::int64_t Total() const { return total_; }
+  std::int64_t Page() const { return page_; }
+  std::int64_t MaxPosition() const { return total_ > page_ ? total_ - page_ : 0; }
+  // Whether the content is longer than the view.
   bool Needed() const { return total_ > page_; }
+  std::int64_t Position() const { return position_; }
+  // Returns whether the position changed.
+  bool SetPosition(std::int64_t position);
 
-  // The pointer on the bar: an arrow scrolls one line, the track one page,
-  // the thumb follows the pointer until it is released. Each returns true
-  // when the top changed.
-  bool PointerDown(POINT p);
-  bool PointerMove(POINT p);
-  void PointerUp() { dragging_ = false; }
-  bool Dragging() const { return dragging_; }
+  // A press at `p`: an arrow steps by `line`, the track pages (a whole
+  // view) towards the press, the thumb starts a drag. Returns whether the
+  // bar took the press (the control repaints it, pressed).
+  bool Press(POINT p, std::int64_t line);
+  // The pointer moved while pressed: a dragged thumb follows it. Returns
+  // whether the position changed.
+  bool Drag(POINT p);
+  // An arrow or the track still held: steps or pages again (the control
+  // calls this from its repeat timer). Returns whether the position changed.
+  bool Repeat(std::int64_t line);
+  void Release() { pressed_ = Part::kNone; }
+  bool Pressed() const { return pressed_ != Part::kNone; }
+  bool Dragging() const { return pressed_ == Part::kThumb; }
 
-  void Paint(HDC hdc, bool enabled) const;
+  // A disabled control's bar is grey.
+  void Paint(HDC hdc, bool enabled = true) const;
 
  private:
-  RECT UpArrow() const;
-  RECT DownArrow() const;
-  RECT Track() const;
-  RECT Thumb() const;
+  enum class Part { kNone, kLessArrow, kMoreArrow, kLessTrack, kMoreTrack, kThumb };
 
-  RECT bar_{};
-  int total_ = 0;
-  int page_ = 1;
-  int top_ = 0;
-  bool dragging_ = false;
-  int grabOffset_ = 0;  // pointer's distance below the thumb's top while dragging
+  int Length() const;       // along the bar
+  int Along(POINT p) const;  // p's offset along the bar from its start
+  int ArrowLength() const;  // kThickness, less on a bar too short for two
+  int TrackLength() const { return Length() - 2 * ArrowLength(); }
+  int ThumbLength() const;
+  int ThumbStart() const;    // offset along the bar
+  Part PartAt(POINT p) const;
+  RECT PartRect(int from, int to) const;  // a stretch along the bar
+  bool Act(Part part, std::int64_t line);
+
+  Orientation orientation_;
+  RECT rect_{};
+  std::int64_t total_ = 0;
+  std::int64_t page_ = 0;
+  std::int64_t position_ = 0;
+  Part pressed_ = Part::kNone;
+  int pointerAlong_ = 0;    // the pointer, while pressed
+  int grabOffset_ = 0;      // where in the thumb a drag took it
 };
 
 }  // namespace qm

@@ -115,7 +115,8 @@ WindowSystem& WindowSystem::Get() {
   return system;
 }
 
-WindowSystem::WindowSystem() : screen_(kScreenWidth, kScreenHeight, PixelFromColor(theme::kDesktop)) {
+WindowSystem::WindowSystem()
+    : screen_(kScreenWidth, kScreenHeight, PixelFromColor(theme::kDesktop)), workArea_(theme::kWorkArea) {
   RegisterBuiltinClasses();
 }
 
@@ -183,6 +184,16 @@ Window* WindowSystem::Create(DWORD exStyle, std::u16string_view className, LPCWS
   if (!Alive(w)) return nullptr;
   if (w->Visible()) InvalidateScreen(ScreenRect(w));
   return w;
+}
+
+void WindowSystem::SetWorkArea(const RECT& area) {
+  if (EqualRect(&area, &workArea_)) return;
+  const RECT old = workArea_;
+  workArea_ = area;
+  const std::vector<Window*> tops = topLevels_;
+  for (Window* t : tops) {
+    if (Alive(t) && t->band == Band::kNormal && EqualRect(&t->rect, &old)) SetRect(t, area);
+  }
 }
 
 void WindowSystem::DetachFromTree(Window* w) {
@@ -858,6 +869,7 @@ void WindowSystem::Reset() {
   buttonDown_ = false;
   keysDown_.reset();
   shownMinute_ = -1;
+  workArea_ = theme::kWorkArea;
   screen_.Fill(PixelFromColor(theme::kDesktop));
   screenDamage_ = RECT{0, 0, 0, 0};
 }

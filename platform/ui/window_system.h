@@ -176,6 +176,13 @@ class WindowSystem {
   Backend& backend();
   // The shell's windows (navigation bar and menu strip) exist.
   void EnsureShell();
+  // Where full-screen windows lie: between the navigation bar and the menu
+  // bar, less the input panel while it is up. Changing it moves every
+  // visible full-screen window to the new area (each gets WM_SIZE).
+  RECT WorkArea() const { return workArea_; }
+  void SetWorkArea(const RECT& area);
+  // Queues input as if it came from the back end (the soft keyboard's keys).
+  void InjectInput(InputEvent e) { input_.push_back(std::move(e)); }
   // Drops every window, message, timer and the back end's leftovers; for tests.
   void Reset();
 
@@ -228,6 +235,7 @@ class WindowSystem {
 
   Surface screen_;
   RECT screenDamage_{};
+  RECT workArea_;
   HICON shownIcon_ = nullptr;  // the icon last handed to the back end
   std::unique_ptr<Backend> fallbackBackend_;
 };

@@ -51,7 +51,10 @@ void WriteDatabase(const std::string& folder, const std::string& name, int count
 
 std::string VerseText(const std::string& db, int index) {
   const int words = db == "niv" && index == kLongVerse ? 160 : 6;
-  return "(" + db + " " + std::to_string(index) + ")" + Words(static_cast<unsigned>(index + 1), words);
+  const std::string text = Words(static_cast<unsigned>(index + 1), words);
+  if (db == "short" && index == kNoLocationVerse) return "no location:" + text;
+  if (db == "short" && index == kParenthesisFirstVerse) return ")" + text;
+  return "(" + db + " " + std::to_string(index) + ")" + text;
 }
 
 void WriteDatabaseNamed(const std::string& name, int count) {

@@ -16,6 +16,9 @@ inline constexpr int kAlphaCount = 10;
 inline constexpr int kNivCount = 400;
 inline constexpr int kShortCount = 100;
 inline constexpr int kLongVerse = 5;
+// In "short": a verse whose text has no ")" and one that begins with ")".
+inline constexpr int kNoLocationVerse = 97;
+inline constexpr int kParenthesisFirstVerse = 98;
 inline constexpr char kDamagedName[] = "0damaged";
 
 // The 8-bit text of a fixture verse, "(Name N) words...".

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwctype>
+
+#include "platform/base/codepage.h"
+
 TEST(CString, HoldsUtf16AndCrossesToUtf8) {
   CString s = CString::FromUtf8("Señor ☃");
   EXPECT_EQ(s.GetLength(), 7);
@@ -62,4 +67,27 @@ TEST(CString, ReplaceAndTrim) {
   EXPECT_EQ(s, u"a  b");
   EXPECT_EQ(s.Replace(u"  ", u" "), 1);
   EXPECT_EQ(s, u"a b");
+}
+
+// Lower- and upper-casing is right for every character of Windows-1252, as
+// the C library's Unicode tables have it: Á and á, Ñ and ñ, Š and š, Ž and
+// ž, Œ and œ, Ÿ and ÿ... Characters without a partner inside the code page
+// (ß, µ) stay as they are.
+TEST(CString, CaseOfEveryCharacterOfTheCodePage) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::u16string chars = qm::AnsiToWide(all);
+  ASSERT_EQ(chars.size(), 255u);
+  int pairs = 0;
+  for (char16_t ch : chars) {
+    const auto lower = static_cast<char16_t>(std::towlower(static_cast<wint_t>(ch)));
+    EXPECT_EQ(ToLowerWide(ch), lower) << "U+" << std::hex << static_cast<int>(ch);
+    auto upper = static_cast<char16_t>(std::towupper(static_cast<wint_t>(ch)));
+    if (chars.find(upper) == std::u16string::npos) upper = ch;  // no capital in the code page
+    EXPECT_EQ(ToUpperWide(ch), upper) << "U+" << std::hex << static_cast<int>(ch);
+    if (lower != ch) ++pairs;
+  }
+  EXPECT_EQ(pairs, 26 + 30 + 4);  // A-Z, À-Þ but ×, and Š Œ Ž Ÿ
+  std::setlocale(LC_CTYPE, "C");
 }

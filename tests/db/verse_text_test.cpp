@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/verse_search.h"
+#include "db/phrase_matcher.h"
 
 namespace {
 

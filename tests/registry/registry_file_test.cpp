@@ -70,6 +70,8 @@ void ExpectCompleteState(const std::string& text) {
   if (key == nullptr) return;  // killed before its first change
   const qm::reg::Value* counter = key->FindValue(u"Counter");
   const qm::reg::Value* blob = key->FindValue(u"Blob");
+  // Killed after making the key, before its first value: a whole change too.
+  if (counter == nullptr && blob == nullptr) return;
   ASSERT_NE(counter, nullptr);
   if (blob == nullptr) return;
   ASSERT_EQ(blob->data.size(), 3000u);
@@ -80,10 +82,18 @@ void ExpectCompleteState(const std::string& text) {
 
 TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
   std::mt19937 random(20261217);
-  for (int round = 0; round < 12; ++round) {
+  bool written = false;
+  constexpr int kRounds = 12;
+  for (int round = 0; round < kRounds; ++round) {
+    // The writer tells each change it completed on a pipe: the last round
+    // waits for one, so the file holds the counter at the end whatever the
+    // machine's speed.
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(told[0]);
       HKEY key = nullptr;
       RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Crash", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
       // Go on from the last step stored, so that every state on disk stays
@@ -94,15 +104,30 @@ TEST_F(RegistryTest, FileSurvivesAWriterKilledMidWrite) {
         SetDword(key, u"Counter", step);
         std::vector<BYTE> blob(3000, static_cast<BYTE>(step));
         RegSetValueEx(key, u"Blob", 0, REG_BINARY, blob.data(), 3000);
+        const char done = 1;
+        if (write(told[1], &done, 1) != 1) _exit(1);
       }
+    }
+    close(told[1]);
+    if (round == kRounds - 1) {
+      char done = 0;
+      ASSERT_EQ(read(told[0], &done, 1), 1);
     }
     const timespec pause{0, static_cast<long>(std::uniform_int_distribution<>(1, 40)(random)) * 1000000L};
     nanosleep(&pause, nullptr);
     kill(child, SIGKILL);
+    close(told[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ExpectCompleteState(FileText());
+    // Killed before its first change, the writer may have left no file yet;
+    // once there, the file never goes away.
+    if (std::filesystem::exists(path_)) {
+      written = true;
+      ExpectCompleteState(FileText());
+    } else {
+      EXPECT_FALSE(written) << "the file went away in round " << round;
+    }
   }
   EXPECT_TRUE(FilesStartingWith("registry.reg.broken").empty());
   // The running registry reads it too.

@@ -1,7 +1,10 @@
 #!/bin/sh
 # Runs a command on an X display of its own: Xvfb picks a free display and
 # names it on a descriptor, so window tests started at the same moment never
-# share one. Usage: with_xvfb.sh COMMAND [ARG...]
+# share one. -noreset: the server keeps running when its last client
+# leaves (a program that probes the display and then opens its window would
+# otherwise meet a server in the middle of resetting).
+# Usage: with_xvfb.sh COMMAND [ARG...]
 set -eu
 work=$(mktemp -d)
 xvfb=
@@ -10,7 +13,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x800x24 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 800x800x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 tries=0
 while [ ! -s "$work/display" ]; do

@@ -49,6 +49,9 @@ TEST(QuillmereDb, BuildCheckDumpAndSearchRoundTrip) {
       {"UNIG\xC3\x89NITO", 0, "4\t(Juan 3:16) Porque de tal manera am\xC3\xB3 Dios al mundo, que ha "
                               "dado a su Hijo unig\xC3\xA9nito\n"},
       {"'John'", 1, "NOT FOUND!\n"},  // the location is not searched
+      // A straight apostrophe finds the typographic one of the text.
+      {"\"l'ord is\" --match-case", 1, "NOT FOUND!\n"},
+      {"\"L'ORD is\" --match-case", 0, "3\t(Psalm 23:1) The L\xE2\x80\x99ORD is my shepherd; I shall not want.\n"},
   };
   for (const auto& s : searches) {
     Result r = RunTool(dir, "search " + ShellQuote(dir / "sample.gbd") + " " + s.arguments);

@@ -61,8 +61,9 @@ constexpr const char* kSearchHelp =
     "Prints, as dump does, every verse whose words (the text after the\n"
     "location) hold PHRASE as one run of characters: spaces count, there are\n"
     "no wildcards and no word boundaries. Letter case is ignored unless\n"
-    "--match-case is given. Prints \"NOT FOUND!\" and exits with status 1\n"
-    "when no verse matches.\n";
+    "--match-case is given. A straight ' or \" matches the typographic\n"
+    "\u2018 \u2019 or \u201c \u201d as well, and the other way round. Prints\n"
+    "\"NOT FOUND!\" and exits with status 1 when no verse matches.\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args) {
@@ -184,14 +185,11 @@ int Search(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   CBibleDB db;
   if (!OpenDatabase(plain[0], db, err)) return kExitFailed;
-  const PhraseMatcher matcher(CString::FromUtf8(plain[1]), matchCase);
+  const VerseSearch search(db);
   const AnsiToUtf8 toUtf8;
   std::string hits;
-  CString text;
-  const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
-  for (int i = 0; i < count; ++i) {
-    db.GetVerse(text, i);
-    if (matcher.Matches(VerseWords(text))) AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), hits);
+  for (int i : search.Find(CString::FromUtf8(plain[1]), matchCase)) {
+    AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), hits);
   }
   if (hits.empty()) {
     out << "NOT FOUND!\n";
