@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/day_of_year.h"
+#include "app/verse_title.h"
 #include "db/catalogue.h"
 #include "db/gbd_expansion.h"
+#include "db/printable_text.h"
 #include "db/verse_text.h"
 #include "platform/base/codepage.h"
 
@@ -51,28 +53,31 @@ bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
 int TodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
                   std::string& out, std::string& err) {
   CString text;
+  CString name = preferred;
   if (!ReadDaysVerse(DatabasePathIn(installDir, preferred), month0, day, text)) {
     // As the window does: the first database of the folder, and when that
     // one cannot be read, the next that can.
     const std::vector<CString> names = ListDatabasesIn(installDir);
     if (names.empty()) {
-      err += "quillmere: no verse database (*.gbd) in " + installDir.ToUtf8() + "\n";
+      err += "quillmere: no verse database (*.gbd) in " + PrintableUtf8(installDir) + "\n";
       return 1;
     }
     bool read = false;
-    for (const CString& name : names) {
-      const CString path = DatabasePathIn(installDir, name);
+    for (const CString& listed : names) {
+      const CString path = DatabasePathIn(installDir, listed);
       if (ReadDaysVerse(path, month0, day, text)) {
+        name = listed;
         read = true;
         break;
       }
-      err += "quillmere: " + path.ToUtf8() + " is not a readable verse database\n";
+      err += "quillmere: " + PrintableUtf8(path) + " is not a readable verse database\n";
     }
     if (!read) return 1;
   }
   CString location, words;
   SplitVerseText(text, location, words);
   words.TrimLeft();  // the stored text has a space after the location
-  out += location.ToUtf8() + "\n" + words.ToUtf8() + "\n";
+  // The title as the window shows it: which database, then where.
+  out += PrintableUtf8(VerseTitle(name, location)) + "\n" + PrintableUtf8(words) + "\n";
   return 0;
 }

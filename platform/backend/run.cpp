@@ -13,9 +13,6 @@
 namespace qm {
 
 namespace {
-constexpr int kExitNoApplication = 1;
-constexpr int kExitNoWindow = 2;
-constexpr int kExitScreenshotFailed = 3;
 constexpr int kMaxScale = 16;
 }  // namespace
 
@@ -60,6 +57,13 @@ int RunApplication(const RunOptions& options) {
   WindowSystem::Get().Reset();
   SetBackend(nullptr);
   return code;
+}
+
+void SetWindowClass(const std::string& name) {
+  // SDL reads these from the environment when its video driver starts; a
+  // class the user set there is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
 }
 
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error) {
