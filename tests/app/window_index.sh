@@ -17,6 +17,7 @@ trap cleanup EXIT
 export QUILLMERE_REGISTRY="$work/registry.reg"
 export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/find_window.sh"
 
 mkdir -p "$work/install/modules"
 cp "$1" "$work/install/quillmere"
@@ -40,54 +41,48 @@ pixel() {
   shot
   convert "$work/shot.png" -format "%[hex:p{$(($1 * scale)),$(($2 * scale))}]" info: | cut -c1-6
 }
-# Waits until the screen differs from the one in $work/before.png.
-wait_change() {
-  for _ in $(seq 200); do
-    shot
-    [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || true)" != "0" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended"
+# Waits until the command succeeds: the screen shows what the last step
+# should show. The test's time limit is the only clock; what was awaited is
+# said first, so that a test that runs out of time tells where.
+wait_until() {
+  local what="$1"
+  shift
+  echo "waiting, or else: $what"
+  until "$@"; do
+    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended: $what"
     sleep 0.05
   done
-  fail "the screen did not change: $1"
 }
-wait_pixel() {  # wait_pixel X Y RRGGBB [not] DESCRIPTION
-  for _ in $(seq 200); do
-    local p; p="$(pixel "$1" "$2")"
-    if [ "$4" = "not" ]; then [ "$p" != "$3" ] && return 0; else [ "$p" = "$3" ] && return 0; fi
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended"
-    sleep 0.05
-  done
-  fail "$5"
-}
-at() { xdotool mousemove --window "$wid" $(($1 * scale + 1)) $(($2 * scale + 1)); }
-tap() { at "$1" "$2"; xdotool click 1; }
+changed() { shot; [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || true)" != "0" ]; }
+is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+# One xdotool run moves and presses, so a press cannot overtake its move.
+at() { echo mousemove --window "$wid" $(($1 * scale + 1)) $(($2 * scale + 1)); }
+tap() { xdotool $(at "$1" "$2") click 1; }
 drag() {  # drag X1 Y1 X2 Y2: press, move, release
   shot; cp "$work/shot.png" "$work/before.png"
-  at "$1" "$2"; xdotool mousedown 1
-  at "$3" "$4"; xdotool mouseup 1
-  wait_change "dragging from $1,$2 to $3,$4"
+  xdotool $(at "$1" "$2") mousedown 1 $(at "$3" "$4") mouseup 1
+  wait_until "dragging from $1,$2 to $3,$4 changed nothing" changed
 }
 
 "$work/install/quillmere" --scale "$scale" &
 app_pid=$!
-wid="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -n1)"
-[ -n "$wid" ] || fail "no window"
-wait_pixel 5 5 "103478" is "the navigation bar was not painted"
+wid="$(find_window "$app_pid")" || fail "the reader ended without a window"
+wait_until "the navigation bar was not painted" is 5 5 "103478"
 
 shot; cp "$work/shot.png" "$work/before.png"
 tap "${VIEW[@]}"
-wait_change "View did not open"
+wait_until "View did not open" changed
 tap "${INDEX_ITEM[@]}"
-wait_pixel "${HEADER[@]}" "$HEADER_GREY" is "the Bible Index did not open"
+wait_until "the Bible Index did not open" is "${HEADER[@]}" "$HEADER_GREY"
 
 drag "$THUMB_X" "$THUMB_Y" "$THUMB_X" 300            # far down: the end of the Bible
 drag 100 80 100 $((80 + 11 * ROW + 4))               # the rows back down by 11 rows and 4 pixels
 tap 30 $((ROWS_BOTTOM - ROW / 2))                    # the row at the bottom of the list
-wait_pixel "${HEADER[@]}" "$HEADER_GREY" not "the tap did not close the Index"
+wait_until "the tap did not close the Index" is_not "${HEADER[@]}" "$HEADER_GREY"
 
 tap "${OK[@]}"                                        # "ok" stores the settings and ends
-for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "ok did not end the reader"
+echo "waiting for the reader to end after ok"
 wait "$app_pid" || fail "the reader ended with an error"
 app_pid=""
 
