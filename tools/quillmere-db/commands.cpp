@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "platform/base/codepage.h"
+#include "platform/base/large_block.h"
+#include "platform/files/file.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_command.h"
@@ -197,9 +200,17 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 // What follows the end of a sound file's compressed body, if anything:
 // the reader ignores it, but a sound file has nothing there.
 std::string AfterTheBody(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (bytes.size() < kGbdHeaderSize) return {};
+  // Read in one piece into memory that huge pages may back: a whole Bible
+  // is some megabytes, and byte by byte, into fresh pages, took ten times
+  // as long as checking it.
+  CFile file;
+  if (!file.Open(WidePath(path), CFile::modeRead | CFile::shareDenyWrite)) return {};
+  const ULONGLONG length = file.GetLength();
+  if (length < kGbdHeaderSize || length > UINT_MAX) return {};
+  const size_t size = static_cast<size_t>(length);
+  HeapBlock<char[]> block(static_cast<char*>(qm::AllocateLargeBlock(size)));
+  if (!block || file.Read(block.get(), static_cast<UINT>(size)) != size) return {};
+  const std::string_view bytes(block.get(), size);
   const auto* body = reinterpret_cast<const BYTE*>(bytes.data()) + kGbdHeaderSize;
   const size_t bodySize = bytes.size() - kGbdHeaderSize;
   const LzwStreamEnd end = FindLzwStreamEnd(body, bodySize);
