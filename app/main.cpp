@@ -1,12 +1,14 @@
 // quillmere: the command line. It answers --help, --version and --today by
 // itself, quickly, and hands everything else to the reader, the program
-// quillmere-reader beside it, which opens the window.
+// quillmere-reader beside it, which opens the window. It prints through the
+// C library's stdio: the C++ streams would cost more to start than --today
+// takes to read the verse.
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -59,16 +61,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {
-      std::cout << kUsage;
+      std::fputs(kUsage, stdout);
       return 0;
     }
     if (option == "--version") {
-      std::cout << "quillmere " QM_VERSION "\n";
+      std::fputs("quillmere " QM_VERSION "\n", stdout);
       return 0;
     }
     if (option == "--today") {
       if (argc > 2) {
-        std::cerr << "quillmere: --today takes no other option\n";
+        std::fputs("quillmere: --today takes no other option\n", stderr);
         return 2;
       }
       return PrintTodayOfStoredDatabase();
@@ -80,23 +82,23 @@ int main(int argc, char** argv) {
     if (option == "--scale" || option == "--screenshot") {
       const char* value = i + 1 < argc ? argv[i + 1] : "";
       if (option == "--scale" && !IsScale(value)) {
-        std::cerr << "quillmere: --scale takes a whole number from 1 to " << kMaxScale << "\n";
+        std::fprintf(stderr, "quillmere: --scale takes a whole number from 1 to %ld\n", kMaxScale);
         return 2;
       }
       if (*value == '\0') {
-        std::cerr << "quillmere: --screenshot needs a file name\n";
+        std::fputs("quillmere: --screenshot needs a file name\n", stderr);
         return 2;
       }
       screenshot = screenshot || option == "--screenshot";
       ++i;
     } else {
-      std::cerr << "quillmere: unknown option " << option << "\n" << kUsage;
+      std::fprintf(stderr, "quillmere: unknown option %s\n%s", argv[i], kUsage);
       return 2;
     }
   }
 
   if (!screenshot && NoDisplayInSight()) {
-    std::cerr << "quillmere: no display to open a window on; here is the day's verse instead.\n";
+    std::fputs("quillmere: no display to open a window on; here is the day's verse instead.\n", stderr);
     return PrintTodayOfStoredDatabase();
   }
 
@@ -105,11 +107,11 @@ int main(int argc, char** argv) {
   ::execv(qm::ToNativePath(reader).c_str(), argv);
   const int reason = errno;
   if (screenshot) {
-    std::cerr << "quillmere: no screenshot was taken: cannot start " << PrintableUtf8(reader)
-              << " (" << std::strerror(reason) << ")\n";
+    std::fprintf(stderr, "quillmere: no screenshot was taken: cannot start %s (%s)\n",
+                 PrintableUtf8(reader).c_str(), std::strerror(reason));
     return 1;
   }
-  std::cerr << "quillmere: cannot start " << PrintableUtf8(reader) << " ("
-            << std::strerror(reason) << "); here is the day's verse instead.\n";
+  std::fprintf(stderr, "quillmere: cannot start %s (%s); here is the day's verse instead.\n",
+               PrintableUtf8(reader).c_str(), std::strerror(reason));
   return PrintTodayOfStoredDatabase();
 }

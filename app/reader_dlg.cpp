@@ -2,8 +2,8 @@
 // database opened at start and switched later, OK that stores the settings.
 #include "app/reader_dlg.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 #include <utility>
 
@@ -20,15 +20,6 @@ constexpr int kMenuBarButtonHeight = 22;
 constexpr int kMenuBarImageSize = 16;
 
 constexpr LPCWSTR kSettingsCaption = u"Settings";
-
-// Moves the verse data of `from` into `to`, so that a database is replaced
-// only once its successor has opened.
-void TakeDatabase(CBibleDB& to, CBibleDB& from) {
-  to.Release();
-  to.m_pHeader = std::move(from.m_pHeader);
-  to.m_pVerses = std::move(from.m_pVerses);
-  to.m_pText = std::move(from.m_pText);
-}
 
 }  // namespace
 
@@ -117,7 +108,7 @@ void CReaderDlg::SayNotStored() {
   const CString text = CString(u"The settings could not be stored in\n") + CString::FromUtf8(file) +
                        u"\n\n" + CString::FromUtf8(reason) + u".";
   MessageBox(text, kSettingsCaption, MB_OK | MB_ICONEXCLAMATION);
-  std::cerr << "quillmere: the settings could not be stored in " << file << ": " << reason << "\n";
+  std::fprintf(stderr, "quillmere: the settings could not be stored in %s: %s\n", file.c_str(), reason.c_str());
 }
 
 BOOL CReaderDlg::FindFirstDatabase(CString& name) { return FindFirstDatabaseName(name); }
@@ -129,7 +120,7 @@ BOOL CReaderDlg::SwitchDatabase(BOOL bForce, LPCTSTR name) {
   if (path.IsEmpty()) return FALSE;
   CBibleDB opened;
   if (!opened.Open(path)) return FALSE;
-  TakeDatabase(m_db, opened);
+  m_db = std::move(opened);  // replaced only once its successor has opened
   m_strDBName = newName;
   if (m_nVerseIndex < 0 || GetVerseCount() <= m_nVerseIndex) m_nVerseIndex = 0;
   Repaint();

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "app/reader_app.h"
@@ -37,15 +37,15 @@ int main(int argc, char** argv) {
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {
-    std::cerr << "quillmere: " << error << " (see quillmere --help)\n";
+    std::fprintf(stderr, "quillmere: %s (see quillmere --help)\n", error.c_str());
     return 2;
   }
   if (options.screenshotPath.empty()) {
     qm::SetWindowClass(kWindowClass);
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
-      std::cerr << "quillmere: no window can be opened (" << reason
-                << "); here is the day's verse instead.\n";
+      std::fprintf(stderr, "quillmere: no window can be opened (%s); here is the day's verse instead.\n",
+                   reason.c_str());
       return PrintTodayOfStoredDatabase();
     }
   } else {
@@ -53,15 +53,15 @@ int main(int argc, char** argv) {
     // Said before anything is painted, rather than after in silence.
     const std::string why = WhyNoScreenshot(options.screenshotPath);
     if (!why.empty()) {
-      std::cerr << "quillmere: cannot write the screenshot " << options.screenshotPath << ": "
-                << why << "\n";
+      std::fprintf(stderr, "quillmere: cannot write the screenshot %s: %s\n",
+                   options.screenshotPath.c_str(), why.c_str());
       return qm::kExitScreenshotFailed;
     }
   }
   const int status = qm::RunApplication(options);
   if (status == qm::kExitScreenshotFailed) {
-    std::cerr << "quillmere: the screenshot " << options.screenshotPath
-              << " could not be written\n";
+    std::fprintf(stderr, "quillmere: the screenshot %s could not be written\n",
+                 options.screenshotPath.c_str());
   }
   return status;
 }

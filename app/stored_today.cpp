@@ -1,6 +1,7 @@
 #include "app/stored_today.h"
 
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 #include "app/today.h"
 #include "db/catalogue.h"
@@ -11,6 +12,11 @@ int PrintTodayOfStoredDatabase() {
   settings.LoadSettings();
   int month0 = 0, day = 1;
   LocalMonthAndDay(month0, day);
-  return PrintTodaysVerseOf(GetInstallDir(), settings.m_strDBName, month0, day, std::cout,
-                            std::cerr);
+  std::string verse, messages;
+  int status = TodaysVerseOf(GetInstallDir(), settings.m_strDBName, month0, day, verse, messages);
+  std::fputs(messages.c_str(), stderr);
+  if (std::fwrite(verse.data(), 1, verse.size(), stdout) != verse.size() || std::fflush(stdout) != 0) {
+    status = 1;
+  }
+  return status;
 }

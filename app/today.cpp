@@ -5,10 +5,11 @@
 
 #include "app/day_of_year.h"
 #include "app/verse_title.h"
-#include "db/bible_db.h"
 #include "db/catalogue.h"
+#include "db/gbd_expansion.h"
 #include "db/printable_text.h"
 #include "db/verse_text.h"
+#include "platform/base/codepage.h"
 
 void LocalMonthAndDay(int& month0, int& day) {
   std::time_t now = std::time(nullptr);
@@ -25,34 +26,58 @@ int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostrea
 
 int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
                        std::ostream& out, std::ostream& err) {
-  CBibleDB db;
+  std::string verse, messages;
+  const int status = TodaysVerseOf(installDir, preferred, month0, day, verse, messages);
+  err << messages;
+  out << verse;
+  return out.flush() ? status : 1;
+}
+
+namespace {
+
+// The day's verse of the database at `path`, read without expanding more of
+// the file than the verse needs: a whole Bible's day's verse lies near its
+// start. False when the file is not a readable database.
+bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
+  GbdExpansion database;
+  if (path.IsEmpty() || database.Open(path) != GbdError::kNone) return false;
+  const DWORD index = static_cast<DWORD>(DayVerseIndex(month0, day, database.verseCount()));
+  std::string_view bytes;
+  if (database.Verse(index, bytes) != GbdError::kNone) return false;
+  text = CString(qm::AnsiToWide(bytes));
+  return true;
+}
+
+}  // namespace
+
+int TodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                  std::string& out, std::string& err) {
+  CString text;
   CString name = preferred;
-  const CString preferredPath = DatabasePathIn(installDir, preferred);
-  if (preferredPath.IsEmpty() || !db.Open(preferredPath)) {
+  if (!ReadDaysVerse(DatabasePathIn(installDir, preferred), month0, day, text)) {
     // As the window does: the first database of the folder, and when that
     // one cannot be read, the next that can.
     const std::vector<CString> names = ListDatabasesIn(installDir);
     if (names.empty()) {
-      err << "quillmere: no verse database (*.gbd) in " << PrintableUtf8(installDir) << "\n";
+      err += "quillmere: no verse database (*.gbd) in " + PrintableUtf8(installDir) + "\n";
       return 1;
     }
-    bool opened = false;
+    bool read = false;
     for (const CString& listed : names) {
-      if (db.Open(DatabasePathIn(installDir, listed))) {
+      const CString path = DatabasePathIn(installDir, listed);
+      if (ReadDaysVerse(path, month0, day, text)) {
         name = listed;
-        opened = true;
+        read = true;
         break;
       }
-      err << "quillmere: " << PrintableUtf8(DatabasePathIn(installDir, listed))
-          << " is not a readable verse database\n";
+      err += "quillmere: " + PrintableUtf8(path) + " is not a readable verse database\n";
     }
-    if (!opened) return 1;
+    if (!read) return 1;
   }
-  CString text, location, words;
-  db.GetVerse(text, DayVerseIndex(month0, day, db.m_pHeader->dwVerseCount));
+  CString location, words;
   SplitVerseText(text, location, words);
   words.TrimLeft();  // the stored text has a space after the location
   // The title as the window shows it: which database, then where.
-  out << PrintableUtf8(VerseTitle(name, location)) << "\n" << PrintableUtf8(words) << "\n";
-  return out.flush() ? 0 : 1;
+  out += PrintableUtf8(VerseTitle(name, location)) + "\n" + PrintableUtf8(words) + "\n";
+  return 0;
 }

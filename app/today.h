@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "platform/base/cstring.h"
 
@@ -21,3 +22,9 @@ int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostrea
 // last stored) when it is in `installDir` and opens, else from the first.
 int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
                        std::ostream& out, std::ostream& err);
+
+// As PrintTodaysVerseOf, appending the text to strings: the command line
+// prints them without the streams of the C++ library, whose start costs
+// more than reading the verse.
+int TodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+                  std::string& out, std::string& err);

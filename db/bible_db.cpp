@@ -1,47 +1,50 @@
 #include "db/bible_db.h"
 
+#include <bit>
 #include <cstring>
+#include <utility>
 
 BOOL CBibleDB::Release() {
+  m_pText = nullptr;
   m_pVerses.reset();
   m_pHeader.reset();
-  m_pText.reset();
   return TRUE;
+}
+
+CBibleDB& CBibleDB::operator=(CBibleDB&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_pVerses = std::move(other.m_pVerses);
+    m_pHeader = std::move(other.m_pHeader);
+    m_pText = std::exchange(other.m_pText, nullptr);
+  }
+  return *this;
 }
 
 BOOL CBibleDB::Open(LPCTSTR path) {
   Release();
   ExpandedGbd file;
   if (LoadGbdFile(path, file) != GbdError::kNone) return FALSE;
-
-  const DWORD count = file.header.dwVerseCount;
-  const size_t textSize = file.TextSize();
   HeapBlock<GbdHeader> header(static_cast<GbdHeader*>(std::malloc(sizeof(GbdHeader))));
-  HeapBlock<VerseEntry[]> verses(
-      static_cast<VerseEntry*>(std::malloc(static_cast<size_t>(count) * sizeof(VerseEntry))));
-  if (!header || !verses) return FALSE;
+  if (!header) return FALSE;
   *header = file.header;
-  for (DWORD i = 0; i < count; ++i) verses[i] = file.Entry(i);
-
-  // The text block is the expansion's own block: the text moves to its start
-  // and the block shrinks to fit, so the text is neither copied again nor
-  // given fresh memory.
-  BYTE* expansion = file.body.get();
-  std::memmove(expansion, expansion + file.TableSize(), textSize);
-  void* shrunk = std::realloc(expansion, textSize == 0 ? 1 : textSize);
-  if (shrunk != nullptr) static_cast<void>(file.body.release());
-  HeapBlock<char[]> text(static_cast<char*>(shrunk != nullptr ? shrunk : file.body.release()));
-
-  m_pVerses = std::move(verses);
+  // The table is stored little-endian; elsewhere it is turned round in place.
+  if constexpr (std::endian::native == std::endian::big) {
+    for (DWORD i = 0; i < file.header.dwVerseCount; ++i) {
+      const VerseEntry entry = file.Entry(i);
+      std::memcpy(file.body.get() + static_cast<size_t>(i) * kVerseEntrySize, &entry, sizeof entry);
+    }
+  }
+  m_pText = reinterpret_cast<const char*>(file.Text());
+  m_pVerses.reset(reinterpret_cast<VerseEntry*>(file.body.release()));
   m_pHeader = std::move(header);
-  m_pText = std::move(text);
   return TRUE;
 }
 
 std::string_view CBibleDB::GetVerseBytes(int index) const {
   if (index < 0 || static_cast<DWORD>(index) >= GetVerseCount()) return {};
   const VerseEntry& entry = m_pVerses[static_cast<size_t>(index)];
-  const char* start = m_pText.get() + entry.dwOffset;
+  const char* start = m_pText + entry.dwOffset;
   // Open checked that the entry lies inside the text block.
   const void* zero = std::memchr(start, 0, entry.dwLength);
   size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - start) : entry.dwLength;

@@ -2,8 +2,11 @@
 //
 // Open reads the file for reading only, expands it, checks it against every
 // rule of the format and closes it again; a file that breaks a rule is
-// refused and leaves the object empty. The three blocks are owned by the
-// object and given back to the C heap on Release, reopen or destruction.
+// refused and leaves the object empty. The verse table and the text block
+// stay where the expansion put them, one after the other in one block of the
+// C heap, so that neither is copied: m_pVerses owns that block and m_pText
+// points into it. The object gives its blocks back to the C heap on Release,
+// reopen or destruction.
 #pragma once
 
 #include <cstdlib>
@@ -20,6 +23,9 @@ class CBibleDB {
   virtual ~CBibleDB() { Release(); }
   CBibleDB(const CBibleDB&) = delete;
   CBibleDB& operator=(const CBibleDB&) = delete;
+  // Releases what this object holds and takes what `other` holds; `other`
+  // is left empty.
+  CBibleDB& operator=(CBibleDB&& other) noexcept;
 
   // Replaces what the object holds by the database at `path`. FALSE when
   // the file cannot be read or is not a sound database; the object is then
@@ -40,7 +46,7 @@ class CBibleDB {
   std::string_view GetVerseBytes(int index) const;
 
   // The blocks, as their users read them; all null when the object is empty.
-  HeapBlock<VerseEntry[]> m_pVerses;  // the verse table, N entries
+  HeapBlock<VerseEntry[]> m_pVerses;  // the verse table, N entries, then the text block
   HeapBlock<GbdHeader> m_pHeader;     // the header
-  HeapBlock<char[]> m_pText;          // the text block
+  const char* m_pText = nullptr;      // the text block, inside m_pVerses's block
 };

@@ -75,6 +75,6 @@ struct ExpandedGbd {
 // Expands and checks a whole file held in memory against every rule of the
 // format. On any error `out` is left empty.
 GbdError ExpandGbd(const BYTE* file, size_t size, ExpandedGbd& out);
-// Reads the file at `path` for reading only, whole, then expands and checks
-// it; the file is closed again before this returns.
+// Reads the file at `path` for reading only, expands and checks it; the file
+// is closed again before this returns.
 GbdError LoadGbdFile(LPCTSTR path, ExpandedGbd& out);

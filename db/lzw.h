@@ -4,7 +4,9 @@
 // Both ends keep every detail of the format so that streams from any writer
 // read back. Unlike the device's expander, a run keeps no state between
 // calls, the output capacity is passed in, and a stream that breaks the
-// rules is reported rather than expanded out of bounds.
+// rules is reported rather than expanded out of bounds. LzwExpander
+// (db/lzw_expander.h) is the expander itself, for callers that stop early or
+// read their input piece by piece.
 #pragma once
 
 #include "platform/base/wintypes.h"

@@ -20,7 +20,7 @@ constexpr size_t kChunkBytes = 64 * 1024;
 VerseSearch::VerseSearch(const CBibleDB& db) : db_(db) {
   const int count = static_cast<int>(db.GetVerseCount());
   spans_.reserve(static_cast<size_t>(count));
-  const char* text = db.m_pText.get();
+  const char* text = db.m_pText;
   for (int i = 0; i < count; ++i) {
     const std::string_view verse = db.GetVerseBytes(i);  // up to its first zero byte
     const std::uint32_t start = static_cast<std::uint32_t>(verse.data() - text);
@@ -42,7 +42,7 @@ CString VerseSearch::Words(int index) const {
   }
   const Span span = spans_[static_cast<size_t>(index)];
   std::u16string words;
-  page->AppendWide(std::string_view(db_.m_pText.get() + span.begin, span.end - span.begin), words);
+  page->AppendWide(std::string_view(db_.m_pText + span.begin, span.end - span.begin), words);
   return CString(std::move(words));
 }
 
@@ -84,7 +84,7 @@ std::vector<int> VerseSearch::Find(const CString& phrase, BOOL matchCase) const 
 
 void VerseSearch::FindInSpans(const ByteFoldTable* fold, const std::string& needle,
                               std::vector<int>& hits) const {
-  const char* text = db_.m_pText.get();
+  const char* text = db_.m_pText;
   const size_t n = needle.size();
   std::string folded;
   // The bytes [start, stop) of the text block, folded when asked.

@@ -5,6 +5,7 @@
 // Usage: bench_db_open [FILE.gbd] [benchmark flags]; the default file is
 // web-bible.gbd in the build folder.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -22,13 +23,22 @@ std::vector<BYTE> g_expanded;     // the body as Open expands it
 std::vector<Bytef> g_deflated;    // the same bytes, deflated
 std::vector<BYTE> g_destination;  // where the copy and the inflate write
 
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 void BM_Open(benchmark::State& state) {
   const CString path = CString::FromUtf8(g_path);
+  const long faults = PageFaults();
   for (auto _ : state) {
     CBibleDB db;
     if (!db.Open(path)) state.SkipWithError("the database does not open");
-    benchmark::DoNotOptimize(db.m_pText.get());
+    benchmark::DoNotOptimize(db.m_pText);
   }
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(PageFaults() - faults),
+                                                benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(g_expanded.size()));
 }
 
@@ -60,6 +70,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         medians_[run.run_name.function_name] = run.GetAdjustedRealTime();  // in ms
+        auto faults = run.counters.find("faults");
+        if (faults != run.counters.end()) faults_[run.run_name.function_name] = faults->second.value;
       }
     }
   }
@@ -74,10 +86,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("Open / memcpy (the limit): %.1fx\n", open / copy);
     std::printf("Open / zlib inflate (peer): %.2fx\n", open / inflate);
     std::printf("Open against the 25 ms target: %.2f of it\n", open / 25.0);
+    std::printf("page faults of one Open (median): %.0f\n", faults_["BM_Open"]);
   }
 
  private:
   std::map<std::string, double> medians_;
+  std::map<std::string, double> faults_;
 };
 
 }  // namespace

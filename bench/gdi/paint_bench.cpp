@@ -2,9 +2,14 @@
 // background, a 120-word paragraph in 16-pixel text measured word by word in
 // two passes and drawn with DrawText, and a bold title with its rule. The
 // limit is 1 ms per paint. Glyph drawing is timed separately around every
-// DrawText call to give its share.
+// DrawText call to give its share, and the page faults per paint are
+// counted: each paint makes two screen-sized bitmaps, and when their memory
+// came fresh from the system every time (as the C heap's large blocks may),
+// their faults took the paint from 0.3 ms to several.
 //
 // Usage: bench_gdi_paint [--png FILE] [--seconds N]
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -39,6 +44,12 @@ const char16_t kParagraph[] =
     u"was not that Light, but was sent to bear witness of that Light. That was the true "
     u"Light, which lighteth every man that cometh into the world. He was in the world, "
     u"and the world was made by him, and the world knew him not.";
+
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
 
 struct Timing {
   double glyphMicros = 0;
@@ -208,10 +219,12 @@ int main(int argc, char** argv) {
     std::vector<double> micros;
     double glyphs = 0;
     int drawn = 0;
+    long faults = 0;
   };
   Run runs[] = {{"paint with JPEG background", &jpeg, {}}, {"paint on a colour background", nullptr, {}}};
   for (Run& run : runs) {
     for (int i = 0; i < 20; ++i) Paint(screen, run.jpeg, words);  // warm the glyph cache
+    const long faults = PageFaults();
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
       const auto start = Clock::now();
@@ -220,6 +233,7 @@ int main(int argc, char** argv) {
       run.glyphs += t.glyphMicros;
       run.drawn = t.wordsDrawn;
     }
+    run.faults = PageFaults() - faults;
   }
   if (!png.empty()) {
     Paint(screen, &jpeg, words);
@@ -236,6 +250,8 @@ int main(int argc, char** argv) {
     std::printf("%-30s glyph drawing %.1f us/paint = %.0f%% of the paint; %d words drawn above the bottom limit\n",
                 "", run.glyphs / static_cast<double>(run.micros.size()),
                 100.0 * run.glyphs / total, run.drawn);
+    std::printf("%-30s %.2f page faults/paint\n", "",
+                static_cast<double>(run.faults) / static_cast<double>(run.micros.size()));
   }
   std::printf("%-30s %8.1f us/paint for decoding and copying the background (difference of the medians)\n",
               "JPEG background", Median(runs[0].micros) - Median(runs[1].micros));

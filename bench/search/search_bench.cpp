@@ -123,7 +123,7 @@ void BM_Memmem(benchmark::State& state) {
   size_t matches = 0;
   qmbench::FaultCounter faults(state);
   for (auto _ : state) {
-    matches = CountMatches(g_db.m_pText.get(), g_textSize, needle);
+    matches = CountMatches(g_db.m_pText, g_textSize, needle);
     benchmark::DoNotOptimize(matches);
   }
   state.SetLabel(needle + ", " + std::to_string(matches) + " matches");
@@ -141,7 +141,7 @@ void BM_FoldedScan(benchmark::State& state) {
   size_t matches = 0;
   qmbench::FaultCounter faults(state);
   for (auto _ : state) {
-    const auto* from = reinterpret_cast<const unsigned char*>(g_db.m_pText.get());
+    const auto* from = reinterpret_cast<const unsigned char*>(g_db.m_pText);
     for (size_t i = 0; i < g_textSize; ++i) folded[i] = static_cast<char>(lower[from[i]]);
     matches = CountMatches(folded.data(), g_textSize, needle);
     benchmark::DoNotOptimize(matches);

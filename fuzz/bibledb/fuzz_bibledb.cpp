@@ -1,5 +1,7 @@
 // Opens arbitrary bytes as a verse database through CBibleDB::Open, from a
-// real file, and reads and splits every verse of what it accepts.
+// real file, and reads and splits every verse of what it accepts; and reads
+// a few verses alone, without the whole file, and all of them as the dump
+// does, which must give the same.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "db/bible_db.h"
+#include "db/gbd_expansion.h"
 #include "db/verse_text.h"
 
 namespace {
@@ -28,10 +31,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const CString path = CString::FromUtf8("/proc/self/fd/" + std::to_string(fd));
 
   CBibleDB db;
-  if (!db.Open(path)) {
-    if (db.m_pHeader || db.m_pVerses || db.m_pText) abort();  // refused means empty
-    return 0;
+  const bool sound = db.Open(path) != FALSE;
+  if (!sound && (db.m_pHeader || db.m_pVerses || db.m_pText)) abort();  // refused means empty
+
+  GbdExpansion alone;
+  if (alone.Open(data, size) == GbdError::kNone) {
+    const DWORD count = alone.verseCount();
+    for (DWORD i : {count - 1, count / 2, DWORD{0}}) {
+      std::string_view bytes;
+      const GbdError error = alone.Verse(i, bytes);
+      if (sound && (error != GbdError::kNone || bytes != db.GetVerseBytes(static_cast<int>(i)))) abort();
+    }
+    if ((alone.Finish() == GbdError::kNone) != sound) abort();
+  } else if (sound) {
+    abort();
   }
+  // One after another, letting the text behind go, as the dump reads them.
+  GbdExpansion inOrder;
+  if (inOrder.Open(data, size) == GbdError::kNone) {
+    inOrder.LetTextGo();
+    GbdError error = GbdError::kNone;
+    for (DWORD i = 0; error == GbdError::kNone && i < inOrder.verseCount() && i < 100000; ++i) {
+      std::string_view bytes;
+      error = inOrder.Verse(i, bytes);
+      if (sound && (error != GbdError::kNone || bytes != db.GetVerseBytes(static_cast<int>(i)))) abort();
+    }
+    if (error == GbdError::kNone && (inOrder.Finish() == GbdError::kNone) != sound) abort();
+  }
+  if (!sound) return 0;
   const DWORD count = db.m_pHeader->dwVerseCount;
   if (count == 0) abort();
   CString text, location, words;

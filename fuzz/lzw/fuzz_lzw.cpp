@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes to the expander as a stream, and to the writer as
-// data: the expander must never write past its capacity, and whatever it
-// expands, and whatever the writer compresses, must come back unchanged.
+// data: the expander must never write past its capacity, must agree with the
+// step-by-step expander on every stream, and whatever it expands, and
+// whatever the writer compresses, must come back unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "db/lzw.h"
+#include "tests/db/lzw_reference.h"
 
 namespace {
 
@@ -29,7 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   // The database reader's capacity: three times the stream.
   std::vector<BYTE> out(size * 3);
   int expanded = 0;
-  if (LzwDecode(data, length, out.data(), static_cast<int>(out.size()), &expanded) && expanded > 0) {
+  LzwStatus status = LzwStatus::kOk;
+  const BOOL ok = LzwDecode(data, length, out.data(), static_cast<int>(out.size()), &expanded, &status);
+  std::vector<BYTE> reference;
+  if (qmtest::ReferenceDecode(std::vector<BYTE>(data, data + size), out.size(), reference) != status) {
+    abort();
+  }
+  if (ok && (reference.size() != static_cast<size_t>(expanded) ||
+             !std::equal(reference.begin(), reference.end(), out.begin()))) {
+    abort();
+  }
+  if (ok && expanded > 0) {
     out.resize(static_cast<size_t>(expanded));
     if (RoundTrip(out.data(), expanded) != out) abort();
   }

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
@@ -11,13 +15,39 @@
 
 namespace qm {
 
+namespace {
+
 // The size of icon a desktop shows in title bars and task lists.
 constexpr int kWindowIconSize = 32;
 
+// Where the screen lies on the window: each screen pixel a square of
+// `scale` window pixels, the whole centred in the window.
+struct Placement {
+  int scale = 1;
+  int left = 0;
+  int top = 0;
+
+  static Placement Fitting(int windowWidth, int windowHeight) {
+    Placement p;
+    p.scale = std::max(1, std::min(windowWidth / kScreenWidth, windowHeight / kScreenHeight));
+    p.left = std::max(0, (windowWidth - kScreenWidth * p.scale) / 2);
+    p.top = std::max(0, (windowHeight - kScreenHeight * p.scale) / 2);
+    return p;
+  }
+  // The screen point under a window point (outside the screen near a margin).
+  POINT ToScreen(int x, int y) const {
+    auto down = [this](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
+    return POINT{down(x - left), down(y - top)};
+  }
+};
+
+}  // namespace
+
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  Surface shown{kScreenWidth, kScreenHeight};  // the screen as last presented
+  Placement placement;
+  std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
   bool buttonDown = false;
   POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
   SDL_Cursor* waitCursor = nullptr;
@@ -26,16 +56,50 @@ struct SdlBackend::Impl {
   ~Impl() {
     if (waitCursor) SDL_FreeCursor(waitCursor);
     if (arrowCursor) SDL_FreeCursor(arrowCursor);
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void Redraw() {
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+  // The one place where the screen goes onto the window: the part `damage`
+  // of `shown`, scaled by a whole factor, nearest neighbour, into the
+  // window's own surface (plain memory the system shows; no OpenGL). With
+  // `all`, the margins are cleared as well.
+  void PutOnWindow(RECT damage, bool all) {
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) return;
+    placement = Placement::Fitting(target->w, target->h);
+    if (all) {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      damage = RECT{0, 0, kScreenWidth, kScreenHeight};
+    }
+    damage.left = std::max<LONG>(damage.left, 0);
+    damage.top = std::max<LONG>(damage.top, 0);
+    damage.right = std::min<LONG>(damage.right, kScreenWidth);
+    damage.bottom = std::min<LONG>(damage.bottom, kScreenHeight);
+    if (damage.right <= damage.left || damage.bottom <= damage.top) return;
+    const int s = placement.scale;
+    const int width = (damage.right - damage.left) * s;
+    // The part that fits on the window, should it be smaller than the screen.
+    const int shownWidth = std::min(width, target->w - placement.left - damage.left * s);
+    row.resize(static_cast<size_t>(width));
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    for (int y = damage.top; y < damage.bottom; ++y) {
+      const std::uint32_t* from = shown.Row(y) + damage.left;
+      for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = from[x / s];
+      for (int k = 0; k < s; ++k) {
+        const int windowY = placement.top + y * s + k;
+        if (windowY >= target->h || shownWidth <= 0) break;
+        auto* to = static_cast<BYTE*>(target->pixels) + static_cast<size_t>(windowY) * target->pitch +
+                   static_cast<size_t>(placement.left + damage.left * s) * target->format->BytesPerPixel;
+        SDL_ConvertPixels(shownWidth, 1, SDL_PIXELFORMAT_XRGB8888, row.data(), width * 4,
+                          target->format->format, to, target->pitch);
+      }
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect changed{placement.left + damage.left * s, placement.top + damage.top * s, width,
+                     (damage.bottom - damage.top) * s};
+    if (all) changed = SDL_Rect{0, 0, target->w, target->h};
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
   }
 };
 
@@ -50,7 +114,10 @@ int FittingScale(int requested, int usableWidth, int usableHeight) {
 std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   scale = std::max(1, scale);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger taps as the mouse does
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's surface in plain memory, never through OpenGL: a small
+  // screen needs no graphics driver, and Mesa's would cost a hundred
+  // megabytes and many threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -70,17 +137,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_SHOWN);
-  if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-  if (impl->renderer) {
-    SDL_RenderSetLogicalSize(impl->renderer, kScreenWidth, kScreenHeight);
-    SDL_RenderSetIntegerScale(impl->renderer, SDL_TRUE);
-    impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_XRGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  }
-  if (!impl->texture) {
+  if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  impl->PutOnWindow(RECT{}, true);
   SDL_StartTextInput();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -113,9 +174,12 @@ void SdlBackend::SetWaitCursor(bool busy) {
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {
-  SDL_Rect r{damage.left, damage.top, damage.right - damage.left, damage.bottom - damage.top};
-  SDL_UpdateTexture(impl_->texture, &r, screen.Row(damage.top) + damage.left, screen.stride());
-  impl_->Redraw();
+  for (int y = std::max<LONG>(damage.top, 0); y < std::min<LONG>(damage.bottom, kScreenHeight); ++y) {
+    const int left = std::max<LONG>(damage.left, 0);
+    const int right = std::min<LONG>(damage.right, kScreenWidth);
+    if (right > left) std::copy(screen.Row(y) + left, screen.Row(y) + right, impl_->shown.Row(y) + left);
+  }
+  impl_->PutOnWindow(damage, false);
 }
 
 UINT VirtualKeyFromSdl(int key, bool numLock) {
@@ -173,25 +237,29 @@ InputEvent Make(InputEvent::Kind kind) {
   return e;
 }
 
-void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector<InputEvent>& out, SDL_Window* w,
-               SDL_Renderer* r, SDL_Texture* t) {
+}  // namespace
+
+void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+  bool& buttonDown = impl_->buttonDown;
+  POINT& pointer = impl_->pointer;
+  SDL_Window* w = impl_->window;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) return;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       buttonDown = down;
-      pointer = POINT{e.button.x, e.button.y};
+      pointer = impl_->placement.ToScreen(e.button.x, e.button.y);
       InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
-      ev.point = POINT{e.button.x, e.button.y};
+      ev.point = pointer;
       out.push_back(std::move(ev));
       return;
     }
     case SDL_MOUSEMOTION:
-      pointer = POINT{e.motion.x, e.motion.y};
+      pointer = impl_->placement.ToScreen(e.motion.x, e.motion.y);
       if (buttonDown) {
         InputEvent ev = Make(InputEvent::Kind::kPointerMove);
-        ev.point = POINT{e.motion.x, e.motion.y};
+        ev.point = pointer;
         out.push_back(std::move(ev));
       }
       return;
@@ -199,8 +267,8 @@ void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return;
-      // The wheel turns what lies under the mouse (its motion is in the
-      // screen's own pixels, as the buttons are).
+      // The wheel turns what lies under the mouse, at the screen point
+      // where the mouse was last seen.
       InputEvent ev = Make(InputEvent::Kind::kWheel);
       ev.point = pointer;
       ev.wheel = notches * WHEEL_DELTA;
@@ -236,9 +304,7 @@ void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector
         out.push_back(Make(InputEvent::Kind::kFocusLost));
       }
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        SDL_RenderClear(r);
-        SDL_RenderCopy(r, t, nullptr, nullptr);
-        SDL_RenderPresent(r);
+        impl_->PutOnWindow(RECT{}, true);
       }
       return;
     default:
@@ -246,17 +312,13 @@ void Translate(const SDL_Event& e, bool& buttonDown, POINT& pointer, std::vector
   }
 }
 
-}  // namespace
-
 Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& events) {
   SDL_Event e;
   const int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
   if (!got) return WaitResult::kTimeout;
   const size_t before = events.size();
-  Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
-  while (SDL_PollEvent(&e)) {
-    Translate(e, impl_->buttonDown, impl_->pointer, events, impl_->window, impl_->renderer, impl_->texture);
-  }
+  Translate(e, events);
+  while (SDL_PollEvent(&e)) Translate(e, events);
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }
 
@@ -266,4 +328,74 @@ std::int64_t SdlBackend::NowMs() {
       .count();
 }
 
+namespace {
+
+// The video drivers to try when the user named none: those whose display
+// the environment names (X before Wayland, as SDL orders them), else the
+// graphics device of a handheld without a desktop; empty when none of them
+// can answer. `tried` says why no window could be opened through them.
+// Trying only these keeps SDL from falling back to drivers that show
+// nothing, or that print lines of their own (Wayland's client library
+// complains of XDG_RUNTIME_DIR when it is tried outside a session).
+std::string DriversFromEnvironment(std::string* tried) {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? std::string(value) : std::string();
+  };
+  const std::string x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
+  std::string drivers;
+  if (!x11.empty()) {
+    drivers = "x11";
+    *tried = "the X display \"" + x11 + "\" does not answer";
+  }
+  if (!wayland.empty()) {
+    // Wayland finds a display by name only in the session's runtime folder.
+    const bool reachable = wayland[0] == '/' || !named("XDG_RUNTIME_DIR").empty();
+    if (reachable) drivers += drivers.empty() ? "wayland" : ",wayland";
+    *tried += (tried->empty() ? "" : "; ") + std::string("the Wayland display \"") + wayland +
+              (reachable ? "\" does not answer" : "\" cannot be reached without XDG_RUNTIME_DIR");
+  }
+  if (drivers.empty() && !tried->empty()) return {};  // nothing can answer
+  if (drivers.empty()) {
+    drivers = "kmsdrm";
+    *tried = "DISPLAY is not set and no graphics device can show a window";
+  }
+  return drivers;
+}
+
+}  // namespace
+
+bool CanOpenSdlDisplay(std::string* reason) {
+  std::string explanation;
+  const bool driverChosenByUser = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosenByUser) {
+    const std::string drivers = DriversFromEnvironment(&explanation);
+    if (drivers.empty()) {
+      if (reason) *reason = explanation;
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (reason) *reason = explanation.empty() ? std::string(SDL_GetError()) : explanation;
+    return false;
+  }
+  if (SDL_GetNumVideoDisplays() <= 0) {
+    if (reason) *reason = explanation.empty() ? std::string("no display found") : explanation;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // The connection stays open for the window that follows. Closing it and
+  // connecting again would leave a display server without clients for a
+  // moment, and an X server resets then, refusing the next connection.
+  return true;
+}
+
 }  // namespace qm
+
+// The module's entry points (platform/backend/sdl_module.h).
+extern "C" qm::Backend* QmOpenSdlWindow(int scale, std::string* error) {
+  return qm::SdlBackend::Open(scale, error).release();
+}
+
+extern "C" bool QmCanOpenSdlDisplay(std::string* reason) { return qm::CanOpenSdlDisplay(reason); }

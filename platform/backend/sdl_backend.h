@@ -1,12 +1,17 @@
 // The SDL2 back end: a real window showing the screen scaled by a whole
-// factor, nearest neighbour; mouse and touch as taps, keys, text and wheel.
-// Works wherever SDL has a video driver (X11, Wayland, KMSDRM).
+// factor, nearest neighbour, drawn into the window's own surface without
+// OpenGL; mouse and touch as taps, keys, text and wheel. Works wherever SDL
+// has a video driver (X11, Wayland, KMSDRM). Built into the module that the
+// program loads for a window (platform/backend/sdl_module.h).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
+
+union SDL_Event;
 
 namespace qm {
 
@@ -28,12 +33,16 @@ class SdlBackend final : public Backend {
  private:
   struct Impl;
   explicit SdlBackend(std::unique_ptr<Impl> impl);
+  void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
   std::unique_ptr<Impl> impl_;
 };
 
 // The largest whole factor, at most `requested`, at which the screen fits in
 // a desktop area of usableWidth by usableHeight; 1 when none does.
 int FittingScale(int requested, int usableWidth, int usableHeight);
+
+// Whether SDL can show a window here; `reason` says why not.
+bool CanOpenSdlDisplay(std::string* reason);
 
 // Maps an SDL key code to a virtual-key code; 0 when it has none. With
 // Num Lock off, the keypad's digits are its arrows, Home, End and so on.

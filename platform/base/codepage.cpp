@@ -9,14 +9,28 @@
 namespace qm {
 namespace {
 
+constexpr const char* kDefaultCodePage = "WINDOWS-1252";
+
 // The code page is Windows-1252 unless QUILLMERE_CODEPAGE names another
 // iconv encoding.
 const char* AnsiCodePageName() {
   static const char* name = [] {
     const char* env = std::getenv("QUILLMERE_CODEPAGE");
-    return (env != nullptr && *env != '\0') ? env : "WINDOWS-1252";
+    return (env != nullptr && *env != '\0') ? env : kDefaultCodePage;
   }();
   return name;
+}
+
+// Windows-1252 is ASCII below 0x80: text of such bytes alone is its own
+// UTF-16, with no converter to load (loading iconv's takes longer than
+// reading the day's verse). Another code page always goes through iconv.
+bool AsciiInDefaultCodePage(std::string_view ansi) {
+  static const bool isDefault = std::strcmp(AnsiCodePageName(), kDefaultCodePage) == 0;
+  if (!isDefault) return false;
+  for (char c : ansi) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 // One converter per direction, opened on first use and kept: opening iconv
@@ -110,6 +124,7 @@ void ForEachCodePoint(std::u16string_view wide, Emit emit) {
 }  // namespace
 
 std::u16string AnsiToWide(std::string_view ansi) {
+  if (AsciiInDefaultCodePage(ansi)) return std::u16string(ansi.begin(), ansi.end());
   std::string ucs4;
   AnsiToUcs4().Run(ansi.data(), ansi.size(), ucs4, kReplacementUcs4LE, 1);
   std::u16string out;

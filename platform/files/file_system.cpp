@@ -10,7 +10,7 @@
 #include "platform/base/codepage.h"
 #include "platform/files/native_path.h"
 
-namespace {
+namespace qm {
 
 std::string ExecutablePath() {
   std::vector<char> buffer(4096);
@@ -22,11 +22,11 @@ std::string ExecutablePath() {
   }
 }
 
-}  // namespace
+}  // namespace qm
 
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
   if (module != nullptr || buffer == nullptr || size == 0) return 0;
-  std::u16string path = qm::NativeToWide(ExecutablePath());
+  std::u16string path = qm::NativeToWide(qm::ExecutablePath());
   if (path.empty()) return 0;
   if (path.size() >= size) {
     std::copy_n(path.begin(), size - 1, buffer);

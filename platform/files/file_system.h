@@ -3,8 +3,15 @@
 // regard to letter case, as CFile does.
 #pragma once
 
+#include <string>
+
 #include "platform/base/wintypes.h"
 #include "platform/files/find_file.h"  // FILE_ATTRIBUTE_*
+
+namespace qm {
+// The running executable's path as the system spells it; empty on failure.
+std::string ExecutablePath();
+}  // namespace qm
 
 // The full path of the running executable when `module` is null (the
 // program's own module; there are no others). Copies at most size - 1

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/pixel_memory.h"
 
 namespace qm {
 
@@ -60,7 +61,7 @@ class Surface {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
 };
 
 }  // namespace qm

@@ -19,9 +19,10 @@ export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/../support/find_window.sh"
 
-mkdir -p "$work/install"
+mkdir -p "$work/install/modules"
 cp "$1" "$work/install/quillmere"
 cp "$2" "$work/install/quillmere-reader"
+cp "$(dirname "$2")/modules/quillmere-sdl.so" "$work/install/modules/"
 cp "$4" "$work/install/web-bible.gbd"
 count="$("$3" check "$work/install/web-bible.gbd" | sed -n 's/.*sound, \([0-9]*\) verses/\1/p')"
 [ -n "$count" ] || fail "the Bible is not sound"

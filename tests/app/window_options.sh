@@ -19,10 +19,12 @@ export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/../support/find_window.sh"
 
-# An install folder of its own with two databases; "psalm" is the stored one.
-mkdir -p "$work/install"
+# An install folder of its own: the reader with its window module, and two
+# databases; "psalm" is the stored one.
+mkdir -p "$work/install/modules"
 cp "$1" "$work/install/quillmere"
 cp "$2" "$work/install/quillmere-reader"
+cp "$(dirname "$2")/modules/quillmere-sdl.so" "$work/install/modules/"
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'

@@ -17,10 +17,12 @@ export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/../support/find_window.sh"
 
-# An install folder of its own: the reader and one database of a few verses.
-mkdir -p "$work/install"
+# An install folder of its own: the reader with its window module, and one
+# database of a few verses.
+mkdir -p "$work/install/modules"
 cp "$1" "$work/install/quillmere"
 cp "$2" "$work/install/quillmere-reader"
+cp "$(dirname "$2")/modules/quillmere-sdl.so" "$work/install/modules/"
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'

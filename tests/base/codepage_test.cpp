@@ -1,6 +1,9 @@
 #include "platform/base/codepage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
 
 TEST(CodePage, Windows1252SpecialRangeMapsToItsLetters) {
   struct Case {
@@ -17,6 +20,27 @@ TEST(CodePage, Windows1252SpecialRangeMapsToItsLetters) {
     EXPECT_TRUE(qm::WideToAnsi(c.wide, back));
     EXPECT_EQ(back, c.ansi);
   }
+}
+
+// Text of bytes below 0x80 skips the converter; it must come out as the
+// converter itself gives it, and text with one byte above goes through it.
+TEST(CodePage, AsciiTextIsWhatTheConverterGives) {
+  std::string ascii;
+  for (int b = 1; b < 0x80; ++b) ascii += static_cast<char>(b);
+  ascii += std::string("\0zero", 5);
+  iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1252");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (const std::string& text : {ascii, ascii + "\x92", std::string("caf\xE9 ") + ascii}) {
+    std::u16string expected(text.size() * 2, u'\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* out = reinterpret_cast<char*>(expected.data());
+    size_t outLeft = expected.size() * 2;
+    ASSERT_NE(iconv(cd, &in, &inLeft, &out, &outLeft), static_cast<size_t>(-1));
+    expected.resize(expected.size() - outLeft / 2);
+    EXPECT_EQ(qm::AnsiToWide(text), expected) << text;
+  }
+  iconv_close(cd);
 }
 
 TEST(CodePage, UndefinedBytesAndUnmappableCharactersAreReplaced) {

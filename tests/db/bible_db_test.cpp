@@ -136,7 +136,7 @@ TEST(CBibleDB, CopiesAreIndependentAndReleaseEmpties) {
   CBibleDB first, second;
   ASSERT_TRUE(first.Open(dir.Wide("a.gbd")));
   ASSERT_TRUE(second.Open(dir.Wide("A.GBD")));  // the name matches without case
-  EXPECT_NE(first.m_pText.get(), second.m_pText.get());
+  EXPECT_NE(first.m_pText, second.m_pText);
   ASSERT_TRUE(second.Open(dir.Wide("b.gbd")));  // reopening frees the first
   CString text;
   ASSERT_TRUE(first.GetVerse(text, 1));

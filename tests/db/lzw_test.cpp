@@ -2,30 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/db/lzw_streams.h"
+
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-// Packs 13-bit codes most significant bit first, dropping a last partial
-// byte: the layout of a stream, written independently of the encoder.
-Bytes Pack(const std::vector<DWORD>& codes) {
-  Bytes out;
-  std::uint64_t bits = 0;
-  int count = 0;
-  for (DWORD code : codes) {
-    bits = (bits << 13) | code;
-    count += 13;
-    while (count >= 8) {
-      out.push_back(static_cast<BYTE>(bits >> (count - 8)));
-      count -= 8;
-    }
-  }
-  return out;
-}
+using qmtest::Bytes;
+using qmtest::Encode;
+using qmtest::Pack;
+using qmtest::Random;
+using qmtest::Text;
 
 // The codes of a stream, read independently of the expander.
 std::vector<DWORD> Unpack(const Bytes& stream) {
@@ -43,15 +31,6 @@ std::vector<DWORD> Unpack(const Bytes& stream) {
   return codes;
 }
 
-Bytes Encode(const Bytes& input) {
-  Bytes out(static_cast<size_t>(LzwEncodeBound(static_cast<int>(input.size()))));
-  int written = -1;
-  EXPECT_TRUE(LzwEncode(input.data(), static_cast<int>(input.size()), out.data(),
-                        static_cast<int>(out.size()), &written));
-  out.resize(static_cast<size_t>(written));
-  return out;
-}
-
 constexpr BYTE kGuard = 0xA5;
 constexpr size_t kGuardBytes = 64;
 
@@ -67,15 +46,6 @@ BOOL Decode(const Bytes& stream, int capacity, Bytes& out, LzwStatus& status) {
   }
   out.assign(buffer.begin(), buffer.begin() + written);
   return ok;
-}
-
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-Bytes Random(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<BYTE>(rng());
-  return out;
 }
 
 TEST(Lzw, StreamsHaveTheExactBitLayout) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "platform/image/png_io.h"
@@ -27,6 +28,29 @@ TEST(Png, WriteThenReadGivesTheSamePixels) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) EXPECT_EQ(back.Pixel(x, y), s.Pixel(x, y));
   std::remove(path.c_str());
+}
+
+// The screen's size and odd sizes, with every byte of every pixel drawn at
+// random: the unused top byte is dropped, the colours come back exactly.
+TEST(Png, EveryColourOfAScreenComesBack) {
+  std::mt19937 rng(12);
+  const std::pair<int, int> sizes[] = {{240, 320}, {1, 1}, {3, 700}, {513, 2}};
+  for (const auto& [width, height] : sizes) {
+    Surface s(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) s.SetPixel(x, y, static_cast<std::uint32_t>(rng()));
+    const std::string path = TempPath("screen.png");
+    ASSERT_TRUE(WritePng(s, path));
+    Surface back;
+    ASSERT_TRUE(ReadPng(path, back));
+    ASSERT_EQ(back.width(), width);
+    ASSERT_EQ(back.height(), height);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) wrong += back.Pixel(x, y) != (s.Pixel(x, y) & kPixelRgbMask);
+    EXPECT_EQ(wrong, 0) << width << "x" << height;
+    std::remove(path.c_str());
+  }
 }
 
 TEST(Png, MissingOrInvalidFilesLeaveTheSurfaceAlone) {

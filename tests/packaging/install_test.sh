@@ -30,7 +30,9 @@ dpkg_root=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends 
 "${dpkg_root[@]}" -i "$deb" > "$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}\n' quillmere | grep -q "install ok installed"
 
-for file in usr/bin/quillmere usr/bin/quillmere-db usr/lib/quillmere/quillmere-reader usr/lib/quillmere/web.gbd \
+for file in usr/bin/quillmere usr/bin/quillmere-db usr/lib/quillmere/quillmere-reader \
+            usr/lib/quillmere/modules/quillmere-sdl.so usr/lib/quillmere/modules/quillmere-sword.so \
+            usr/lib/quillmere/web.gbd \
             usr/share/man/man1/quillmere.1.gz usr/share/applications/quillmere.desktop \
             usr/share/metainfo/com.tarnwick.Quillmere.metainfo.xml usr/share/icons/hicolor/48x48/apps/quillmere.png; do
   [ -e "$root/$file" ] || { echo "not installed: /$file"; exit 1; }

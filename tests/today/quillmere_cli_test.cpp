@@ -60,7 +60,13 @@ std::vector<std::string> DailyTexts() {
 void Install(const std::string& folder, bool withWindowProgram = true) {
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(QM_READER, folder + "/quillmere");
-  if (withWindowProgram) std::filesystem::copy_file(QM_READER_WINDOW, folder + "/quillmere-reader");
+  if (withWindowProgram) {
+    // The reader and its window module, as the install folder holds them.
+    std::filesystem::copy_file(QM_READER_WINDOW, folder + "/quillmere-reader");
+    std::filesystem::create_directories(folder + "/modules");
+    std::filesystem::copy_file(std::filesystem::path(QM_READER_WINDOW).parent_path() / "modules/quillmere-sdl.so",
+                               folder + "/modules/quillmere-sdl.so");
+  }
   std::ofstream(folder + "/days.gbd", std::ios::binary) << qmtest::GoodGbd(DailyTexts());
 }
 

@@ -85,9 +85,16 @@ TEST(QuillmereDb, RefusalsSayWhyAndKeepTheOldDatabase) {
   EXPECT_EQ(cut.status, 1);
   EXPECT_NE(cut.out.find("s.gbd: sound"), std::string::npos);
   EXPECT_NE(cut.err.find("cut.gbd: "), std::string::npos);
+  // The dump prints as it reads: the verses before the cut, whole lines
+  // of the sound file's dump, then why it stops.
   Result dump = RunTool(dir, "dump " + ShellQuote(dir / "cut.gbd"));
   EXPECT_EQ(dump.status, 1);
-  EXPECT_EQ(dump.out, "");
+  EXPECT_NE(dump.err.find("cut.gbd: "), std::string::npos) << dump.err;
+  Result sound = RunTool(dir, "dump " + ShellQuote(dir / "s.gbd"));
+  ASSERT_EQ(sound.status, 0);
+  EXPECT_LT(dump.out.size(), sound.out.size());
+  EXPECT_EQ(sound.out.compare(0, dump.out.size(), dump.out), 0);
+  EXPECT_TRUE(dump.out.empty() || dump.out.back() == '\n');
 
   Result missing = RunTool(dir, "dump " + ShellQuote(dir / "missing.gbd"));
   EXPECT_EQ(missing.status, 1);

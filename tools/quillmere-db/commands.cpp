@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -12,10 +13,13 @@
 #include <fstream>
 
 #include "db/bible_db.h"
+#include "db/gbd_expansion.h"
 #include "db/lzw_stream_end.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "platform/base/codepage.h"
+#include "platform/base/large_block.h"
+#include "platform/files/file.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_command.h"
@@ -60,7 +64,10 @@ constexpr const char* kDumpHelp =
     "Usage: quillmere-db dump FILE.gbd\n"
     "Prints every verse of FILE.gbd, one a line: its index (from 0), a tab,\n"
     "and its stored text \"(location) words\" as UTF-8. A control character\n"
-    "in a verse is printed as its visible sign (\"\xE2\x90\x9B\" for escape).\n";
+    "in a verse is printed as its visible sign (\"\xE2\x90\x9B\" for escape).\n"
+    "The verses are printed as the file is read; when it proves not to be a\n"
+    "sound database, the verses before the fault stay printed, the reason\n"
+    "follows on standard error and the exit status is 1.\n";
 
 constexpr const char* kCheckHelp =
     "Usage: quillmere-db check FILE.gbd...\n"
@@ -158,29 +165,52 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) return out << kDumpHelp, kExitOk;
   if (args.size() != 1) return Usage(err, kDumpHelp);
-  CBibleDB db;
-  if (!OpenDatabase(args[0], db, err)) return kExitFailed;
+  // Each verse is written as soon as it is expanded, and the text behind
+  // goes: the dump touches little more memory than the verse table.
+  GbdExpansion db;
+  GbdError error = db.Open(WidePath(args[0]));
+  db.LetTextGo();
   const AnsiToUtf8 toUtf8;
+  // Written a small piece at a time: the piece stays in the cache and its
+  // memory is taken once.
+  constexpr size_t kPiece = 64 * 1024;
   std::string text;
-  text.reserve(1 << 20);
-  const int count = static_cast<int>(db.m_pHeader->dwVerseCount);
-  for (int i = 0; i < count; ++i) {
-    AppendVerseLine(toUtf8, i, db.GetVerseBytes(i), text);
-    if (text.size() >= (1u << 20)) {
+  text.reserve(kPiece + 3 * kMaxVerseLength + 32);  // and one line of the longest verse
+  for (DWORD i = 0; error == GbdError::kNone && i < db.verseCount(); ++i) {
+    std::string_view bytes;
+    error = db.Verse(i, bytes);
+    if (error != GbdError::kNone) break;
+    AppendVerseLine(toUtf8, static_cast<int>(i), bytes, text);
+    if (text.size() >= kPiece) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
     }
   }
+  if (error == GbdError::kNone) error = db.Finish();
+  // The verses before a fault in the file are printed, then why it stops.
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (error != GbdError::kNone) {
+    out.flush();
+    err << "quillmere-db: " << args[0] << ": " << Describe(error, args[0]) << "\n";
+    return kExitFailed;
+  }
   return out.flush() ? kExitOk : kExitFailed;
 }
 
 // What follows the end of a sound file's compressed body, if anything:
 // the reader ignores it, but a sound file has nothing there.
 std::string AfterTheBody(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (bytes.size() < kGbdHeaderSize) return {};
+  // Read in one piece into memory that huge pages may back: a whole Bible
+  // is some megabytes, and byte by byte, into fresh pages, took ten times
+  // as long as checking it.
+  CFile file;
+  if (!file.Open(WidePath(path), CFile::modeRead | CFile::shareDenyWrite)) return {};
+  const ULONGLONG length = file.GetLength();
+  if (length < kGbdHeaderSize || length > UINT_MAX) return {};
+  const size_t size = static_cast<size_t>(length);
+  HeapBlock<char[]> block(static_cast<char*>(qm::AllocateLargeBlock(size)));
+  if (!block || file.Read(block.get(), static_cast<UINT>(size)) != size) return {};
+  const std::string_view bytes(block.get(), size);
   const auto* body = reinterpret_cast<const BYTE*>(bytes.data()) + kGbdHeaderSize;
   const size_t bodySize = bytes.size() - kGbdHeaderSize;
   const LzwStreamEnd end = FindLzwStreamEnd(body, bodySize);
@@ -205,11 +235,14 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (args.empty()) return Usage(err, kCheckHelp);
   int status = kExitOk;
   for (const auto& path : args) {
-    ExpandedGbd file;
-    GbdError error = LoadGbdFile(WidePath(path), file);
+    // Every rule checked as the reader's open checks them; the text need
+    // not be kept.
+    GbdExpansion file;
+    GbdError error = file.Open(WidePath(path));
+    file.LetTextGo();
+    if (error == GbdError::kNone) error = file.Finish();
     if (error == GbdError::kNone) {
-      out << path << ": sound, " << Verses(file.header.dwVerseCount) << "\n";
-      file = ExpandedGbd{};
+      out << path << ": sound, " << Verses(file.verseCount()) << "\n";
       const std::string warning = AfterTheBody(path);
       if (!warning.empty()) err << path << ": warning: " << warning << "\n";
     } else {

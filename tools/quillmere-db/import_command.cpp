@@ -74,7 +74,12 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
 }
 
 int ListBibles(std::ostream& out, std::ostream& err) {
-  const std::vector<SwordBible> bibles = ListSwordBibles();
+  std::string error;
+  const std::vector<SwordBible> bibles = ListSwordBibles(&error);
+  if (!error.empty()) {
+    err << "quillmere-db: " << error << "\n";
+    return kExitFailed;
+  }
   if (bibles.empty()) {
     err << "quillmere-db: no SWORD Bible module is installed (Debian packages them as sword-text-*)\n";
     return kExitFailed;

@@ -106,7 +106,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::vector<SwordBible> ListSwordBibles() {
+std::vector<SwordBible> ListSwordBibles(std::string* /*error*/) {
   auto manager = OpenManager();
   std::vector<SwordBible> bibles;
   for (const auto& [name, module] : manager->getModules()) {
@@ -193,4 +193,16 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
     return false;
   }
   return true;
+}
+
+// The module's entry points (sword_module.h); nothing else of it is seen.
+extern "C" __attribute__((visibility("default"))) void QmListSwordBibles(std::vector<SwordBible>* bibles) {
+  *bibles = ListSwordBibles();
+}
+
+extern "C" __attribute__((visibility("default"))) bool QmImportSwordBible(const std::string* name,
+                                                                         const ImportProgress* progress,
+                                                                         ImportedBible* bible,
+                                                                         std::string* error) {
+  return ImportSwordBible(*name, *progress, *bible, *error);
 }

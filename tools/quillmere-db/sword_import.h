@@ -1,5 +1,6 @@
 // Reads an installed SWORD Bible module through the SWORD library: the
 // modules under /usr/share/sword, ~/.sword and the folders of SWORD_PATH.
+// The reading lives in a module of its own (sword_module.h).
 #pragma once
 
 #include <functional>
@@ -14,8 +15,9 @@ struct SwordBible {
   std::string language;     // "en"
 };
 
-// The installed modules of Bible text, by name.
-std::vector<SwordBible> ListSwordBibles();
+// The installed modules of Bible text, by name. Empty, with the reason in
+// `error` when given, when the importer cannot be loaded.
+std::vector<SwordBible> ListSwordBibles(std::string* error = nullptr);
 
 // Called now and then with the share of the work done (0 to 1) and the
 // book being read.

@@ -1,0 +1,90 @@
+// GbdExpansion: a ".gbd" file being expanded, as far as its reader asks.
+//
+// Opening reads the header and expands the verse table. Then a reader may
+// take one verse, which expands the body only as far as that verse's text
+// (the day's verse of a whole Bible is near its start), or verses one after
+// another while the rest still waits; or finish, which expands the rest and
+// checks every rule of the format, as CBibleDB::Open does.
+//
+// A file is read piece by piece through a small window, never held whole,
+// and stays open until the expansion is finished or destroyed. The body is
+// expanded into one block of the C heap, laid out as the format lays it out
+// (the verse table, then the text block), which the finished expansion
+// hands over. A reader that takes the verses one after another (a dump) may
+// let the text it has passed go, so that the expansion touches little more
+// memory than the verse table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "db/gbd_format.h"
+#include "platform/files/file.h"
+
+class LzwExpander;
+
+class GbdExpansion {
+ public:
+  GbdExpansion();
+  ~GbdExpansion();
+  GbdExpansion(const GbdExpansion&) = delete;
+  GbdExpansion& operator=(const GbdExpansion&) = delete;
+
+  // Opens the file at `path` for reading only, reads its header and expands
+  // the verse table. Call one Open, once.
+  GbdError Open(LPCTSTR path);
+  // The same over a whole file held in memory, which must outlive this.
+  GbdError Open(const BYTE* file, size_t size);
+
+  const GbdHeader& header() const { return header_; }
+  DWORD verseCount() const { return header_.dwVerseCount; }
+  // Entry `index` (below verseCount) of the verse table; valid after Open.
+  VerseEntry Entry(DWORD index) const;
+
+  // The 8-bit text of verse `index` up to its first zero byte, expanding
+  // only as far as its end. The view stays valid until the expansion is
+  // taken or destroyed (after LetTextGo, until the next call). Fails for an
+  // index outside the table, a text longer than 4095 bytes, a text beyond
+  // the end of the body, or a stream that proves corrupt on the way.
+  GbdError Verse(DWORD index, std::string_view& text);
+
+  // From now on, text before the verse asked for last may be let go. Verses
+  // asked for in the order of their texts then cost no more memory; a verse
+  // whose text was let go is still given, by expanding the file again from
+  // its start, keeping everything from then on. TakeBody gives nothing after
+  // this.
+  void LetTextGo() { lettingGo_ = true; }
+
+  // Expands the rest, closes the file and checks every rule of the format.
+  GbdError Finish();
+  // After a sound Finish: the expanded body (the verse table, then the text
+  // block), `bodySize` bytes in a block shrunk to fit. Empty otherwise.
+  HeapBlock<BYTE[]> TakeBody(size_t& bodySize);
+
+ private:
+  static size_t ReadBody(void* self, BYTE* buffer, size_t count);
+  GbdError Start(size_t compressedSize, const BYTE* body);
+  GbdError Restart();
+  GbdError ExpandTo(size_t wanted);
+  GbdError ExpandThrough(std::uint64_t end, std::uint64_t neededFrom);
+  bool Held(std::uint64_t start, std::uint64_t end) const;
+  const BYTE* At(std::uint64_t position) const;
+  size_t TableSize() const { return static_cast<size_t>(header_.dwVerseCount) * kVerseEntrySize; }
+
+  GbdHeader header_{};
+  CString path_;                     // to read the file again, or
+  const BYTE* memory_ = nullptr;     // the file held in memory
+  size_t memorySize_ = 0;
+  bool lettingGo_ = false;
+  bool letGo_ = false;               // some text was let go
+  size_t stays_ = 0;                 // the part of the block that never moves
+  CFile file_;
+  size_t bodyLeftToRead_ = 0;
+  bool readFailed_ = false;
+  HeapBlock<BYTE[]> block_;
+  std::unique_ptr<LzwExpander> expander_;
+  GbdError error_ = GbdError::kNone;  // the first failure, kept
+  bool finished_ = false;
+};

@@ -1,0 +1,29 @@
+#include "platform/backend/sdl_module.h"
+
+#include "platform/backend/run.h"
+#include "platform/files/program_module.h"
+
+namespace qm {
+
+namespace {
+
+template <typename Function>
+Function Find(const char* name, std::string* error) {
+  static void* module = nullptr;
+  if (module == nullptr) module = LoadProgramModule(kSdlModuleFile, error);
+  return reinterpret_cast<Function>(FindInModule(module, name, error));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenSdlWindow(int scale, std::string* error) {
+  auto open = Find<OpenSdlWindowFunction>(kOpenSdlWindowSymbol, error);
+  return std::unique_ptr<Backend>(open != nullptr ? open(scale, error) : nullptr);
+}
+
+bool CanOpenDisplay(std::string* reason) {
+  auto canOpen = Find<SdlDisplayFunction>(kSdlDisplaySymbol, reason);
+  return canOpen != nullptr && canOpen(reason);
+}
+
+}  // namespace qm

@@ -1,0 +1,32 @@
+// The SDL window lives in a module of its own, modules/quillmere-sdl.so in
+// the program's folder, loaded only when a window is shown: a program that paints
+// headless (a screenshot, the tests) never loads SDL and the many libraries
+// it brings (sound, Wayland, X11). The module calls back into the program
+// that loads it, whose symbols it sees (the program exports them).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace qm {
+
+// In modules/ of the program's folder (platform/files/program_module.h).
+inline constexpr const char* kSdlModuleFile = "quillmere-sdl.so";
+
+// The module's entry points, looked up by these names.
+extern "C" {
+using OpenSdlWindowFunction = Backend* (*)(int scale, std::string* error);
+using SdlDisplayFunction = bool (*)(std::string* reason);
+}
+inline constexpr const char* kOpenSdlWindowSymbol = "QmOpenSdlWindow";
+inline constexpr const char* kSdlDisplaySymbol = "QmCanOpenSdlDisplay";
+
+// In the program: loads the module (once; it stays loaded) and opens the
+// window, scaled by `scale` (made smaller when it would not fit the
+// desktop). Null, with a one-line reason in `error`, when there is no module
+// or no window can be opened.
+std::unique_ptr<Backend> OpenSdlWindow(int scale, std::string* error);
+
+}  // namespace qm
