@@ -84,6 +84,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
  private:
   void OpenDatabaseAtStart();
   void SendDatabase(BOOL bEmail);
+  // Shows from its first line a verse chosen in the Search or the Index.
+  void ShowChosenVerse(int nVerse);
   void Repaint();
   int DrawRandomIndex(int count);
 
