@@ -7,21 +7,7 @@
 # screen to show its outcome.
 # Usage: window_search.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB BIBLE.gbd  (inside an X display)
 set -euo pipefail
-scale=2
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QUILLMERE_REGISTRY="$work/registry.reg"
-export QUILLMERE_SYSTEM_DIR="$work/system"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-mkdir -p "$work/install"
-cp "$1" "$work/install/quillmere"
-cp "$2" "$work/install/quillmere-reader"
+. "$(dirname "$0")/window_support.sh" "$1" "$2"
 cp "$4" "$work/install/web-bible.gbd"   # the only database: the reader opens it
 
 phrase="Living water"
@@ -40,23 +26,6 @@ ROWS_TOP=76; ROW=16; ROW_TEXT_X=12
 RULE=(230 50); RULE_BLUE="00009C"      # the reader's title rule (white in the dialog)
 ENTER_KEY=(234 250); KEY_FACE="FFFFFF"  # beside "Enter" on its key: the panel is up
 
-shot() { import -window "$wid" "$work/shot.png"; }
-# The colour of a device pixel of the screen now, as RRGGBB.
-pixel() {
-  shot
-  convert "$work/shot.png" -format "%[hex:p{$(($1 * scale)),$(($2 * scale))}]" info: | cut -c1-6
-}
-# Waits (checking every twentieth of a second, for at most 10 seconds) until
-# the pixel is, or is not, the colour.
-wait_pixel() {  # wait_pixel X Y RRGGBB is|not DESCRIPTION
-  for _ in $(seq 200); do
-    local p; p="$(pixel "$1" "$2")"
-    if [ "$4" = "not" ]; then [ "$p" != "$3" ] && return 0; else [ "$p" = "$3" ] && return 0; fi
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended"
-    sleep 0.05
-  done
-  fail "$5"
-}
 # Waits until some pixel of the row's text is dark: the row is shown.
 wait_row() {
   local y=$((ROWS_TOP + $1 * ROW + ROW / 2))
@@ -71,19 +40,6 @@ wait_row() {
   done
   fail "$2"
 }
-# Waits until the screen differs from the one in $work/before.png.
-wait_change() {
-  for _ in $(seq 200); do
-    shot
-    [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || true)" != "0" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended"
-    sleep 0.05
-  done
-  fail "$1"
-}
-at() { xdotool mousemove --window "$wid" $(($1 * scale + 1)) $(($2 * scale + 1)); }
-tap() { at "$1" "$2"; xdotool click 1; }
-
 # The soft keyboard's keys (platform/ui/soft_keyboard.cpp): the centre of
 # each letter, Space and Shift.
 declare -A KEY
@@ -106,10 +62,7 @@ type_on_keyboard() {
   done
 }
 
-"$work/install/quillmere" --scale "$scale" &
-app_pid=$!
-wid="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -n1)"
-[ -n "$wid" ] || fail "no window"
+start_reader
 wait_pixel "${RULE[@]}" "$RULE_BLUE" is "the reader painted no title"
 
 tap "${ACTION[@]}"
@@ -118,7 +71,7 @@ tap "${SEARCH_ITEM[@]}"
 wait_pixel "${ENTER_KEY[@]}" "$KEY_FACE" is "the Search did not open with the soft keyboard"
 
 type_on_keyboard "$phrase"
-shot; cp "$work/shot.png" "$work/before.png"
+keep_screen
 tap "${MATCH_CASE[@]}"
 wait_change "the Match Case box did not change"
 tap "${SEARCH_BUTTON[@]}"
@@ -126,14 +79,8 @@ wait_row "$tapped_row" "the search showed fewer than $((tapped_row + 1)) rows"
 tap "$ROW_TEXT_X" $((ROWS_TOP + tapped_row * ROW + ROW / 2))
 wait_pixel "${RULE[@]}" "$RULE_BLUE" is "the tap on a hit did not close the Search"
 
-tap 225 13                                            # "ok" stores the settings and ends
-for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "ok did not end the reader"
-wait "$app_pid" || fail "the reader ended with an error"
-app_pid=""
-
-stored="$(sed -n 's/^"VerseInx"=dword:\([0-9a-f]*\).*/\1/p' "$QUILLMERE_REGISTRY")"
-[ -n "$stored" ] || fail "no verse was stored"
-[ "$((16#$stored))" -eq "$expected" ] || fail "the reader shows verse $((16#$stored)), not $expected"
+end_reader_with_ok
+stored="$(stored_verse)"
+[ "$stored" -eq "$expected" ] || fail "the reader shows verse $stored, not $expected"
 grep -q '^"MatchCase"=dword:00000000' "$QUILLMERE_REGISTRY" || fail "Match Case was not kept off"
 echo "window search: ok (\"$phrase\", row $tapped_row, verse $expected)"
