@@ -12,6 +12,20 @@ constexpr const char16_t* kNotFound = u"NOT FOUND!";
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CPhraseEdit, CEdit)
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void CPhraseEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const bool alt = GetKeyState(VK_MENU) < 0;  // Alt+Down opens the box's list
+  if (nChar == VK_DOWN && !alt && m_pResults && m_pResults->GetItemCount() > 0) {
+    m_pResults->SetFocus();
+    m_pResults->SendMessage(WM_KEYDOWN, VK_DOWN);
+    return;
+  }
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 BEGIN_MESSAGE_MAP(CSearchDlg, CDialog)
   ON_BN_CLICKED(IDC_SEARCH, OnSearch)
   ON_NOTIFY(NM_CLICK, IDC_RESULTS, OnClickResult)
@@ -37,6 +51,10 @@ BOOL CSearchDlg::OnInitDialog() {
   CheckDlgButton(IDC_MATCH_CASE, m_bMatchCase ? BST_CHECKED : BST_UNCHECKED);
   m_listResults.SetExtendedStyle(m_listResults.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
 
+  if (CWnd* phrase = GetDlgItem(IDC_PHRASE)) {
+    m_editPhrase.SubclassWindow(::GetWindow(phrase->m_hWnd, GW_CHILD));
+    m_editPhrase.m_pResults = &m_listResults;
+  }
   // The Range box only shows which database is searched.
   if (CWnd* edit = m_comboRange.GetWindow(GW_CHILD)) edit->SendMessage(EM_SETREADONLY, TRUE);
   FillRangeBox();

@@ -1,8 +1,8 @@
 // CSearchDlg: the Search. The user types a phrase, chooses whether letter
 // case matters and presses "Search" (or Enter in the phrase box); every verse
 // whose words hold the phrase becomes a row of the result list, in database
-// order. A tap on a row, or Enter on the highlighted row, chooses that verse;
-// Escape cancels. The "Match Case" box is kept in the registry by OK and by
+// order. A tap on a row, or Enter on the row highlighted (Down from the
+// phrase box reaches the rows), chooses that verse; Escape cancels. The "Match Case" box is kept in the registry by OK and by
 // a chosen hit. While the phrase box has the focus the input panel is up
 // and the result list shrinks to stay above it.
 #pragma once
@@ -14,6 +14,17 @@
 #include "db/verse_search.h"
 #include "platform/afx.h"
 #include "res/resource.h"
+
+// The phrase box's edit field: Down from it goes on into the result rows
+// (the phrase box's own list is never filled).
+class CPhraseEdit : public CEdit {
+ public:
+  CListCtrl* m_pResults = nullptr;
+
+ protected:
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  DECLARE_MESSAGE_MAP()
+};
 
 class CSearchDlg : public CDialog {
  public:
@@ -53,6 +64,7 @@ class CSearchDlg : public CDialog {
   void FitResultList(int clientHeight);
   BOOL PhraseBoxHasFocus() const;
 
+  CPhraseEdit m_editPhrase;            // the edit field of the phrase box
   CRect m_rectResults;                 // the result list as the template places it
   std::optional<VerseSearch> m_search;  // made at the first search, kept for the next
 };

@@ -250,7 +250,10 @@ TEST_F(SearchTest, EnterInThePhraseBoxSearchesArrowsAndEnterChooseEscapeCancels)
       {"Down twice in the rows, Enter", u"water", {VK_RETURN, VK_TAB, VK_TAB, VK_DOWN, VK_DOWN, VK_RETURN}, 3, -1},
       {"End, Up, Enter", u"water", {VK_RETURN, VK_TAB, VK_TAB, VK_END, VK_UP, VK_RETURN}, 3, -1},
       {"Enter without a highlighted row is OK", u"water", {VK_RETURN, VK_TAB, VK_TAB, VK_RETURN}, 5, -1},
+      {"Down from the phrase box into the rows", u"water", {VK_RETURN, VK_DOWN, VK_DOWN, VK_RETURN}, 3, -1},
+      {"Down with no rows yet stays", u"water", {VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN}, 2, -1},
       {"Enter on NOT FOUND!", u"zzz", {VK_RETURN, VK_TAB, VK_TAB, VK_DOWN, VK_RETURN}, 5, 1},
+      {"Enter on NOT FOUND! reached from the phrase", u"zzz", {VK_RETURN, VK_DOWN, VK_RETURN}, 5, 1},
       {"Escape cancels", u"water", {VK_RETURN, VK_ESCAPE}, 5, -1},
   };
   for (const Case& c : cases) {
