@@ -8,8 +8,16 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+# Passed to the build tool (ninja) after "--", e.g. BUILD_TOOL_FLAGS=-n.
+BUILD_TOOL_FLAGS ?=
 
-.PHONY: all packages configure build run today test test-unit test-asan fuzz bench install docs-pictures deb clean
+# What a person running the reader needs: the program, its tool and the
+# shipped databases; the tests and benchmarks are built by `make test`.
+PROGRAM_TARGETS = quillmere quillmere-reader quillmere-db databases
+# What `make install` installs besides: the manual pages and the icons.
+INSTALL_TARGETS = $(PROGRAM_TARGETS) manual-pages desktop-files
+
+.PHONY: all packages configure build program run today test test-asan fuzz bench install docs-pictures deb clean
 
 all: build
 
@@ -22,20 +30,28 @@ $(BUILD)/build.ninja: | packages
 configure: $(BUILD)/build.ninja
 
 build: packages configure
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) -- $(BUILD_TOOL_FLAGS)
 
-run: build
+program: packages configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS) -- $(BUILD_TOOL_FLAGS)
+
+run: program
 	$(BUILD)/quillmere $(ARGS)
 
-today: build
+today: program
 	$(BUILD)/quillmere --today
 
 # Everything: the suite on the normal build (window tests under Xvfb
 # included), then the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory test-asan
+# UndefinedBehaviorSanitizer. The second half runs even when the first
+# failed; both results are reported, and either failing fails the whole.
+test: packages configure
+	@normal=passed; sanitized=passed; \
+	$(MAKE) --no-print-directory build && \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || normal=FAILED; \
+	$(MAKE) --no-print-directory test-asan || sanitized=FAILED; \
+	echo "make test: the suite $$normal; under the sanitizers $$sanitized"; \
+	[ $$normal = passed ] && [ $$sanitized = passed ]
 
 test-asan: packages
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCHMARKS=OFF $(CMAKE_FLAGS)
@@ -53,7 +69,8 @@ bench: build
 	@scripts/ensure-packages scripts/packages-bench.txt
 	bench/run-all $(BUILD)
 
-install: build
+install: packages configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(INSTALL_TARGETS) -- $(BUILD_TOOL_FLAGS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package quillmere_<version>_<arch>.deb in the build folder,

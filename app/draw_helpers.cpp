@@ -1,11 +1,5 @@
 #include "app/draw_helpers.h"
 
-CString VerseTitle(const CString& dbName, const CString& location) {
-  CString name = dbName;
-  name.MakeUpper();
-  return CString(u"(") + name + u") " + location;
-}
-
 CSize GetTextSize(CDC* pDC, CString& text) {
   SIZE size{0, 0};
   GetTextExtentExPoint(pDC->GetSafeHdc(), text, text.GetLength(), 0, nullptr, nullptr, &size);

@@ -1,6 +1,7 @@
 // Drawing helpers shared by the main window and the Bible Index.
 #pragma once
 
+#include "app/verse_title.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/afxgdi.h"
 
@@ -8,10 +9,6 @@
 inline constexpr COLORREF kTitleColor = RGB(0, 0, 156);
 inline constexpr int kTitleBarHeight = 24;  // the rule lies at this y
 inline constexpr int kTitleTextLeft = 8;
-
-// The main window's title: the database name in capitals between
-// parentheses, a space, then the verse's location.
-CString VerseTitle(const CString& dbName, const CString& location);
 
 // Width and height of the whole text in the font selected into pDC.
 CSize GetTextSize(CDC* pDC, CString& text);

@@ -12,10 +12,12 @@
 
 #include "app/stored_today.h"
 #include "db/catalogue.h"
+#include "db/printable_text.h"
+#include "platform/files/native_path.h"
 
 namespace {
 
-constexpr const char* kReaderProgram = "quillmere-reader";
+constexpr const char16_t* kReaderProgram = u"quillmere-reader";
 
 constexpr const char* kUsage =
     "Usage: quillmere [--scale N] [--screenshot FILE.png] [--today] [--help] [--version]\n"
@@ -24,7 +26,8 @@ constexpr const char* kUsage =
     "\n"
     "  --scale N              show the 240x320 screen N times as large (default 2)\n"
     "  --screenshot FILE.png  start without a window, paint, write the screen, exit\n"
-    "  --today                print the day's verse (its location, then its words)\n"
+    "  --today                print the day's verse: \"(DATABASE) location\", then\n"
+    "                         its words\n"
     "  --help                 show this text\n"
     "  --version              show the version\n"
     "\n"
@@ -97,9 +100,16 @@ int main(int argc, char** argv) {
     return PrintTodayOfStoredDatabase();
   }
 
-  const std::string reader = (GetInstallDir() + u"/").ToUtf8() + kReaderProgram;
-  ::execv(reader.c_str(), argv);
-  std::cerr << "quillmere: cannot start " << reader << " (" << std::strerror(errno)
-            << "); here is the day's verse instead.\n";
+  // The install folder's path is carried as the bytes it has, UTF-8 or not.
+  const CString reader = GetInstallDir() + u"/" + CString(kReaderProgram);
+  ::execv(qm::ToNativePath(reader).c_str(), argv);
+  const int reason = errno;
+  if (screenshot) {
+    std::cerr << "quillmere: no screenshot was taken: cannot start " << PrintableUtf8(reader)
+              << " (" << std::strerror(reason) << ")\n";
+    return 1;
+  }
+  std::cerr << "quillmere: cannot start " << PrintableUtf8(reader) << " ("
+            << std::strerror(reason) << "); here is the day's verse instead.\n";
   return PrintTodayOfStoredDatabase();
 }

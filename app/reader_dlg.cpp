@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/no_database_message.h"
 #include "db/catalogue.h"
 #include "platform/resources/resources.h"
 
@@ -91,6 +92,8 @@ void CReaderDlg::OpenDatabaseAtStart() {
         if (other != name && SwitchDatabase(TRUE, other)) break;
     }
   }
+  // Every database of the folder was tried: the view names them.
+  if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetInstallDir(), ListDatabases());
   // A stored index outside the database starts at the first verse.
   if (m_nVerseIndex < 0 || m_nVerseIndex >= GetVerseCount()) m_nVerseIndex = 0;
 }

@@ -47,6 +47,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   CBibleDB m_db;
   int m_nFirstLine = 0;
   BOOL m_bMoreBelow = FALSE;
+  // What the view says when no database could be opened at start.
+  CString m_strNoDatabase;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -1,5 +1,10 @@
 // quillmere-reader: the reader in a window, or headless for a screenshot.
 // Started by quillmere with its arguments.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -9,6 +14,25 @@
 
 CReaderApp theApp;
 
+namespace {
+
+// The desktop entry's StartupWMClass names the same class.
+constexpr const char* kWindowClass = "quillmere";
+
+// Why the screenshot cannot be written to `path`, in the system's words
+// ("No such file or directory", "Is a directory"), or empty when it can.
+// A file made only to find out is removed again.
+std::string WhyNoScreenshot(const std::string& path) {
+  const bool existed = ::access(path.c_str(), F_OK) == 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) ::unlink(path.c_str());
+  return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   qm::RunOptions options;
   std::string error;
@@ -17,6 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.screenshotPath.empty()) {
+    qm::SetWindowClass(kWindowClass);
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
       std::cerr << "quillmere: no window can be opened (" << reason
@@ -25,6 +50,18 @@ int main(int argc, char** argv) {
     }
   } else {
     options.kind = qm::RunOptions::Kind::kHeadless;
+    // Said before anything is painted, rather than after in silence.
+    const std::string why = WhyNoScreenshot(options.screenshotPath);
+    if (!why.empty()) {
+      std::cerr << "quillmere: cannot write the screenshot " << options.screenshotPath << ": "
+                << why << "\n";
+      return qm::kExitScreenshotFailed;
+    }
   }
-  return qm::RunApplication(options);
+  const int status = qm::RunApplication(options);
+  if (status == qm::kExitScreenshotFailed) {
+    std::cerr << "quillmere: the screenshot " << options.screenshotPath
+              << " could not be written\n";
+  }
+  return status;
 }

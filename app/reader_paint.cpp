@@ -3,7 +3,6 @@
 #include "app/draw_helpers.h"
 #include "app/reader_dlg.h"
 #include "app/verse_layout.h"
-#include "db/catalogue.h"
 #include "db/verse_text.h"
 #include "imaging/jpeg_image.h"
 #include "settings/color_table.h"
@@ -40,7 +39,8 @@ void CReaderDlg::OnPaint() {
 
   if (!haveVerse) DrawNoDatabase(&dc);
 
-  CString title = VerseTitle(m_strDBName, location);
+  // Only an open database is named: without one the title stays empty.
+  CString title = m_db.IsOpen() ? VerseTitle(m_strDBName, location) : CString();
   DrawTitleBar(&dc, title);
 }
 
@@ -72,9 +72,9 @@ BOOL CReaderDlg::DrawVerseText(CDC* pDC, CString words) {
   return layout.moreBelow;
 }
 
-// Without a verse to show, the view says where databases are looked for.
+// Without a verse to show, the view says what was looked for and found.
 void CReaderDlg::DrawNoDatabase(CDC* pDC) {
-  CString message = CString(u"No verse database was found in ") + GetInstallDir();
+  CString message = m_strNoDatabase;
   RECT measured = kMessageRect;
   pDC->DrawText(message, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
   const int height = measured.bottom - measured.top;

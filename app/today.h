@@ -1,5 +1,6 @@
 // "quillmere --today": prints the day's verse of the first database in the
-// install folder, its location on one line and its words on the next.
+// install folder: its title as the window shows it ("(KJV) Isaiah 7:14",
+// the database and the location) on one line, its words on the next.
 #pragma once
 
 #include <ostream>
@@ -10,8 +11,9 @@
 void LocalMonthAndDay(int& month0, int& day);
 
 // Prints the verse of the given day from the first database in `installDir`,
-// as UTF-8. Returns the exit status: 0, or 1 with a one-line message on `err`
-// naming the folder when there is no database or it cannot be read.
+// as UTF-8, every control character as a visible sign. Returns the exit
+// status: 0, or 1 with a one-line message on `err` naming the folder when
+// there is no database, or each file that cannot be read.
 int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
                      std::ostream& err);
 

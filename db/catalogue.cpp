@@ -1,5 +1,6 @@
 #include "db/catalogue.h"
 
+#include "platform/base/codepage.h"
 #include "platform/files/file_system.h"
 
 namespace {
@@ -46,6 +47,9 @@ BOOL IsSafeDatabaseFileName(const CString& name) {
   for (int i = 0; i < name.GetLength(); ++i) {
     WCHAR ch = name[i];
     if (ch == u'/' || ch == u'\\' || ch < 0x20 || ch == 0x7F) return FALSE;
+    // A byte of a file name that was not UTF-8: such a name cannot be shown
+    // or stored as text.
+    if (qm::IsEscapedByte(ch)) return FALSE;
   }
   return TRUE;
 }

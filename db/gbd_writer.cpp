@@ -1,27 +1,25 @@
 #include "db/gbd_writer.h"
 
-#include "db/gbd_format.h"
+#include <climits>
+#include <cstdint>
+
 #include "db/lzw.h"
 
-bool BuildGbd(const std::vector<std::string>& texts, std::vector<BYTE>& file, std::string& error) {
+GbdBuildError BuildGbdFile(const std::vector<std::string>& texts, std::vector<BYTE>& file,
+                           size_t maxBodySize) {
   file.clear();
-  if (texts.empty()) {
-    error = "a database needs at least one verse";
-    return false;
-  }
+  if (texts.empty()) return GbdBuildError::kNoVerses;
   std::uint64_t textSize = 0;
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (texts[i].size() > kMaxVerseLength) {
-      error = "verse " + std::to_string(i) + " is " + std::to_string(texts[i].size()) +
-              " bytes long; a verse holds at most 4095";
-      return false;
-    }
-    textSize += texts[i].size();
+  for (const std::string& text : texts) {
+    if (text.size() > kMaxVerseLength) return GbdBuildError::kVerseTooLong;
+    textSize += text.size();
   }
+  // The expanded body is at most three times the compressed one, and the
+  // compressed one at most `maxBodySize`: a larger body cannot be read back.
   const std::uint64_t bodySize = texts.size() * kVerseEntrySize + textSize;
-  if (bodySize > kGbdMaxBodySize || texts.size() > 0xFFFFFFFFu) {
-    error = "the verses are too large for one database";
-    return false;
+  if (texts.size() > 0xFFFFFFFFu || bodySize > static_cast<std::uint64_t>(INT_MAX) ||
+      bodySize > static_cast<std::uint64_t>(maxBodySize) * kGbdExpansionLimit) {
+    return GbdBuildError::kTooLarge;
   }
 
   std::vector<BYTE> body(static_cast<size_t>(bodySize));
@@ -36,22 +34,48 @@ bool BuildGbd(const std::vector<std::string>& texts, std::vector<BYTE>& file, st
   }
 
   const int bodyLength = static_cast<int>(body.size());
-  file.resize(kGbdHeaderSize + static_cast<size_t>(LzwEncodeBound(bodyLength)));
-  WriteLittleEndian32(file.data(), static_cast<DWORD>(texts.size()));
-  WriteLittleEndian32(file.data() + 4, 0);
+  std::vector<BYTE> built(kGbdHeaderSize + static_cast<size_t>(LzwEncodeBound(bodyLength)));
+  WriteLittleEndian32(built.data(), static_cast<DWORD>(texts.size()));
+  WriteLittleEndian32(built.data() + 4, 0);
   int compressed = 0;
-  if (!LzwEncode(body.data(), bodyLength, file.data() + kGbdHeaderSize,
-                 static_cast<int>(file.size() - kGbdHeaderSize), &compressed)) {
-    file.clear();
-    error = "the verses could not be compressed";
-    return false;
+  if (!LzwEncode(body.data(), bodyLength, built.data() + kGbdHeaderSize,
+                 static_cast<int>(built.size() - kGbdHeaderSize), &compressed)) {
+    return GbdBuildError::kCannotCompress;
   }
-  file.resize(kGbdHeaderSize + static_cast<size_t>(compressed));
-  if (body.size() > static_cast<size_t>(compressed) * kGbdExpansionLimit) {
-    file.clear();
-    error = "the verses compress more than three to one, which the format cannot hold; "
-            "they are too repetitive";
-    return false;
+  const size_t compressedSize = static_cast<size_t>(compressed);
+  if (compressedSize > maxBodySize) return GbdBuildError::kTooLarge;
+  if (body.size() > compressedSize * kGbdExpansionLimit) return GbdBuildError::kTooRepetitive;
+  built.resize(kGbdHeaderSize + compressedSize);
+  file = std::move(built);
+  return GbdBuildError::kNone;
+}
+
+std::string DescribeGbdBuildError(GbdBuildError error, const std::vector<std::string>& texts) {
+  switch (error) {
+    case GbdBuildError::kNone: return "the verses make a sound database";
+    case GbdBuildError::kNoVerses: return "a database needs at least one verse";
+    case GbdBuildError::kVerseTooLong:
+      for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].size() > kMaxVerseLength) {
+          return "verse " + std::to_string(i) + " is " + std::to_string(texts[i].size()) +
+                 " bytes long; a verse holds at most 4095";
+        }
+      }
+      return "a verse is longer than 4095 bytes";
+    case GbdBuildError::kTooLarge:
+      return "the verses are too large for one database: the reader takes a compressed body of "
+             "at most " + std::to_string(kGbdMaxBodySize / (1024 * 1024)) + " MiB";
+    case GbdBuildError::kTooRepetitive:
+      return "the verses compress more than three to one, which the format cannot hold; "
+             "they are too repetitive";
+    case GbdBuildError::kCannotCompress: return "the verses could not be compressed";
   }
-  return true;
+  return "unknown error";
+}
+
+bool BuildGbd(const std::vector<std::string>& texts, std::vector<BYTE>& file, std::string& error) {
+  const GbdBuildError result = BuildGbdFile(texts, file);
+  if (result == GbdBuildError::kNone) return true;
+  error = DescribeGbdBuildError(result, texts);
+  return false;
 }

@@ -36,8 +36,9 @@ void CAboutDlg::OnPaint() {
   dc.ExtTextOut(kTitleOrigin.x, kTitleOrigin.y, ETO_OPAQUE, nullptr, CString(u"Pocket Quillmere"),
                 nullptr);
   dc.SetTextColor(kVersionColor);
-  dc.ExtTextOut(kVersionOrigin.x, kVersionOrigin.y, ETO_OPAQUE, nullptr, CString(u"Version 1.0"),
-                nullptr);
+  // The version is the build's own (QM_VERSION, from the project's).
+  dc.ExtTextOut(kVersionOrigin.x, kVersionOrigin.y, ETO_OPAQUE, nullptr,
+                CString(u"Version " QM_VERSION), nullptr);
   dc.SelectObject(oldFont);
   dc.SetTextColor(oldColor);
 }

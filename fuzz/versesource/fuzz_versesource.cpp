@@ -1,6 +1,6 @@
 // Feeds arbitrary text to quillmere-db's source reader; whatever it accepts
-// and the writer builds must read back as a sound database with the same
-// verses.
+// holds no control character, and whatever the writer builds from it must
+// read back as a sound database with the same verses.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,22 +12,28 @@
 #include "tools/quillmere-db/verse_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  std::vector<std::string> texts;
-  std::string error;
-  if (!ParseVerseSource(std::string_view(reinterpret_cast<const char*>(data), size), texts, error)) {
-    if (error.empty()) abort();  // a refusal always says why
-    return 0;
+  const ParsedSource source = ReadVerseSource(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (source.errors.size() > ParsedSource::kMaxSourceRemarks || source.errorLines < source.errors.size() ||
+      source.warnings.size() > ParsedSource::kMaxSourceRemarks || source.texts.size() != source.lines.size()) {
+    abort();
   }
+  for (const std::string& text : source.texts) {
+    for (char ch : text) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte < 0x20 || byte == 0x7F) abort();  // a control character was stored
+    }
+  }
+  if (!source.ok()) return 0;
   std::vector<BYTE> file;
-  if (!BuildGbd(texts, file, error)) return 0;  // e.g. too repetitive for the format
+  if (BuildGbdFile(source.texts, file) != GbdBuildError::kNone) return 0;  // e.g. too repetitive
   ExpandedGbd expanded;
   if (ExpandGbd(file.data(), file.size(), expanded) != GbdError::kNone) abort();
-  if (expanded.header.dwVerseCount != texts.size()) abort();
+  if (expanded.header.dwVerseCount != source.texts.size()) abort();
   for (DWORD i = 0; i < expanded.header.dwVerseCount; ++i) {
     VerseEntry entry = expanded.Entry(i);
     std::string_view stored(reinterpret_cast<const char*>(expanded.Text()) + entry.dwOffset,
                             entry.dwLength);
-    if (stored != texts[i]) abort();
+    if (stored != source.texts[i]) abort();
   }
   return 0;
 }

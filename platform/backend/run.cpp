@@ -15,9 +15,6 @@
 namespace qm {
 
 namespace {
-constexpr int kExitNoApplication = 1;
-constexpr int kExitNoWindow = 2;
-constexpr int kExitScreenshotFailed = 3;
 constexpr int kMaxScale = 16;
 }  // namespace
 
@@ -64,20 +61,74 @@ int RunApplication(const RunOptions& options) {
   return code;
 }
 
+namespace {
+
+// The video drivers to try when the user named none: those whose display
+// the environment names (X before Wayland, as SDL orders them), else the
+// graphics device of a handheld without a desktop; empty when none of them
+// can answer. `tried` says why no window could be opened through them.
+// Trying only these keeps SDL from falling back to drivers that show
+// nothing, or that print lines of their own (Wayland's client library
+// complains of XDG_RUNTIME_DIR when it is tried outside a session).
+std::string DriversFromEnvironment(std::string* tried) {
+  auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? std::string(value) : std::string();
+  };
+  const std::string x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
+  std::string drivers;
+  if (!x11.empty()) {
+    drivers = "x11";
+    *tried = "the X display \"" + x11 + "\" does not answer";
+  }
+  if (!wayland.empty()) {
+    // Wayland finds a display by name only in the session's runtime folder.
+    const bool reachable = wayland[0] == '/' || !named("XDG_RUNTIME_DIR").empty();
+    if (reachable) drivers += drivers.empty() ? "wayland" : ",wayland";
+    *tried += (tried->empty() ? "" : "; ") + std::string("the Wayland display \"") + wayland +
+              (reachable ? "\" does not answer" : "\" cannot be reached without XDG_RUNTIME_DIR");
+  }
+  if (drivers.empty() && !tried->empty()) return {};  // nothing can answer
+  if (drivers.empty()) {
+    drivers = "kmsdrm";
+    *tried = "DISPLAY is not set and no graphics device can show a window";
+  }
+  return drivers;
+}
+
+}  // namespace
+
+void SetWindowClass(const std::string& name) {
+  // SDL reads these from the environment when its video driver starts; a
+  // class the user set there is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
+}
+
 bool CanOpenDisplay(std::string* reason) {
+  std::string explanation;
+  const bool driverChosenByUser = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosenByUser) {
+    const std::string drivers = DriversFromEnvironment(&explanation);
+    if (drivers.empty()) {
+      if (reason) *reason = explanation;
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (reason) *reason = SDL_GetError();
+    if (reason) *reason = explanation.empty() ? std::string(SDL_GetError()) : explanation;
     return false;
   }
-  // SDL falls back to drivers that show nothing; a person sees no window
-  // there, unless SDL_VIDEODRIVER asked for one of them on purpose.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver != nullptr && SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
-                         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-  const bool ok = !invisible && SDL_GetNumVideoDisplays() > 0;
-  if (!ok && reason) *reason = "no display found";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
+  if (SDL_GetNumVideoDisplays() <= 0) {
+    if (reason) *reason = explanation.empty() ? std::string("no display found") : explanation;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // The connection stays open for the window that follows. Closing it and
+  // connecting again would leave a display server without clients for a
+  // moment, and an X server resets then, refusing the next connection.
+  return true;
 }
 
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error) {

@@ -25,14 +25,26 @@ struct RunOptions {
   std::vector<POINT> taps;
 };
 
+// RunApplication's exit codes besides the program's own.
+inline constexpr int kExitNoApplication = 1;
+inline constexpr int kExitNoWindow = 2;
+inline constexpr int kExitScreenshotFailed = 3;
+
 // Runs the static CWinApp-derived object of the program: InitInstance,
 // then Run when it returns TRUE, then ExitInstance. Returns the exit code:
-// 0 normally, 1 when no application object exists, 2 when the window
-// cannot be opened, 3 when the screenshot cannot be written.
+// 0 normally, or one of the three above.
 int RunApplication(const RunOptions& options);
 
-// TRUE when a real window can be opened (a display is reachable). `reason`
-// receives a one-line explanation when not.
+// Names the program to the desktop (X11's WM_CLASS, Wayland's app id),
+// which ties its window to its desktop entry; without it the window has the
+// executable's name. Called before CanOpenDisplay.
+void SetWindowClass(const std::string& name);
+
+// TRUE when a real window can be opened (a display is reachable); the
+// connection then stays open for the window. `reason` receives a one-line
+// explanation when not. Without SDL_VIDEODRIVER only the displays the
+// environment names are tried (DISPLAY, WAYLAND_DISPLAY, else the graphics
+// device), so that no other driver adds lines of its own.
 bool CanOpenDisplay(std::string* reason = nullptr);
 
 // Parses --scale N, --screenshot FILE, --clock HH:MM and --tap X,Y (which

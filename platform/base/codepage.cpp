@@ -134,7 +134,13 @@ bool WideToAnsi(std::u16string_view wide, std::string& out) {
   return Ucs4ToAnsi().Run(ucs4.data(), ucs4.size(), out, "?", 4);
 }
 
-std::u16string Utf8ToWide(std::string_view utf8) {
+namespace {
+
+// Decodes UTF-8, calling `invalid(out, byte)` for each byte that does not
+// begin a valid sequence (overlong forms, surrogates and values beyond
+// U+10FFFF included) and going on after it.
+template <typename Invalid>
+std::u16string DecodeUtf8(std::string_view utf8, Invalid invalid) {
   std::u16string out;
   out.reserve(utf8.size());
   size_t i = 0;
@@ -159,12 +165,47 @@ std::u16string Utf8ToWide(std::string_view utf8) {
       valid = false;
     }
     if (!valid) {
-      out += static_cast<char16_t>(kReplacementChar);
+      invalid(out, lead);
       ++i;
       continue;
     }
     AppendUtf16(out, cp);
     i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string Utf8ToWide(std::string_view utf8) {
+  return DecodeUtf8(utf8, [](std::u16string& out, unsigned char) {
+    out += static_cast<char16_t>(kReplacementChar);
+  });
+}
+
+std::u16string NativeToWide(std::string_view name) {
+  return DecodeUtf8(name, [](std::u16string& out, unsigned char byte) {
+    out += static_cast<char16_t>(0xDC00 + byte);  // a lead byte is always 0x80 or above
+  });
+}
+
+std::string WideToNative(std::u16string_view wide) {
+  std::string out;
+  out.reserve(wide.size());
+  size_t start = 0;
+  for (size_t i = 0; i <= wide.size(); ++i) {
+    // A pair of surrogates is a character; an escaped byte alone is its byte.
+    const bool pairStart = i + 1 < wide.size() && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
+                           wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+    if (pairStart) {
+      ++i;
+      continue;
+    }
+    if (i == wide.size() || IsEscapedByte(wide[i])) {
+      out += WideToUtf8(wide.substr(start, i - start));
+      if (i < wide.size()) out += static_cast<char>(wide[i] - 0xDC00);
+      start = i + 1;
+    }
   }
   return out;
 }

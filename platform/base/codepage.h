@@ -20,6 +20,17 @@ bool WideToAnsi(std::u16string_view wide, std::string& out);
 std::u16string Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::u16string_view wide);
 
+// File names are bytes on Linux and need not be UTF-8. NativeToWide decodes
+// the UTF-8 in a name and carries each byte that is not part of a valid
+// sequence as the lone surrogate U+DC80 to U+DCFF (U+DC00 plus the byte);
+// WideToNative turns those back into their bytes, so every name survives
+// the round trip exactly. For display, WideToUtf8 shows such a byte as
+// U+FFFD.
+std::u16string NativeToWide(std::string_view name);
+std::string WideToNative(std::u16string_view wide);
+// True for a character that stands for a byte of a name that was not UTF-8.
+inline bool IsEscapedByte(char16_t ch) { return ch >= 0xDC80 && ch <= 0xDCFF; }
+
 }  // namespace qm
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, LPWSTR dst,

@@ -26,7 +26,7 @@ std::string ExecutablePath() {
 
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size) {
   if (module != nullptr || buffer == nullptr || size == 0) return 0;
-  std::u16string path = qm::Utf8ToWide(ExecutablePath());
+  std::u16string path = qm::NativeToWide(ExecutablePath());
   if (path.empty()) return 0;
   if (path.size() >= size) {
     std::copy_n(path.begin(), size - 1, buffer);

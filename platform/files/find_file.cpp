@@ -26,7 +26,7 @@ std::u16string Folded(std::u16string_view text) {
 // The name before its last dot, then the extension, both case folded: so
 // "kjv.gbd" comes before "kjv-bible.gbd", as a person reading a list expects.
 std::pair<std::u16string, std::u16string> SortKey(const std::string& name) {
-  std::u16string folded = Folded(Utf8ToWide(name));
+  std::u16string folded = Folded(NativeToWide(name));
   size_t dot = folded.rfind(u'.');
   if (dot == std::u16string::npos || dot == 0) return {folded, {}};
   return {folded.substr(0, dot), folded.substr(dot + 1)};
@@ -40,10 +40,6 @@ struct SortEntry {
     return name < other.name;
   }
 };
-
-bool IsValidUtf8Name(const std::string& name) {
-  return WideToUtf8(Utf8ToWide(name)) == name;
-}
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -105,8 +101,8 @@ std::mutex g_searchesLock;
 std::set<FindSearch*> g_searches;  // open searches, so a stale handle is refused
 
 bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND_DATA& data) {
-  std::u16string wide = qm::Utf8ToWide(name);
-  if (wide.size() >= static_cast<size_t>(MAX_PATH) || !qm::IsValidUtf8Name(name)) return false;
+  std::u16string wide = qm::NativeToWide(name);
+  if (wide.size() >= static_cast<size_t>(MAX_PATH)) return false;
   struct stat st;
   std::string full = folder == "/" ? "/" + name : folder + "/" + name;
   if (::stat(full.c_str(), &st) != 0) return false;  // a dangling link
@@ -133,12 +129,12 @@ HANDLE FindFirstFile(LPCTSTR pattern, LPWIN32_FIND_DATA data) {
   if (pattern == nullptr || data == nullptr) return INVALID_HANDLE_VALUE;
   std::string folder, namePattern;
   qm::SplitNativePath(qm::ToNativePath(pattern), folder, namePattern);
-  std::u16string widePattern = qm::Utf8ToWide(namePattern);
+  std::u16string widePattern = qm::NativeToWide(namePattern);
   if (widePattern.empty()) return INVALID_HANDLE_VALUE;
 
   auto search = std::make_unique<FindSearch>();
   for (const std::string& name : qm::ListFolderSorted(folder)) {
-    if (!qm::MatchWildcard(widePattern, qm::Utf8ToWide(name))) continue;
+    if (!qm::MatchWildcard(widePattern, qm::NativeToWide(name))) continue;
     WIN32_FIND_DATA found;
     if (FillFindData(folder, name, found)) search->matches.push_back(found);
   }

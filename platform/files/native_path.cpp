@@ -10,7 +10,7 @@ namespace qm {
 
 std::string ToNativePath(LPCTSTR path) {
   if (path == nullptr) return {};
-  return WideToUtf8(std::u16string_view(path, wcslen16(path)));
+  return WideToNative(std::u16string_view(path, wcslen16(path)));
 }
 
 bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -38,9 +38,9 @@ std::string ResolveNativePath(const std::string& path) {
   std::string folder, name;
   SplitNativePath(path, folder, name);
   if (name.empty()) return path;
-  std::u16string wanted = Utf8ToWide(name);
+  std::u16string wanted = NativeToWide(name);
   for (const std::string& entry : ListFolderSorted(folder)) {
-    if (SameNameIgnoringCase(Utf8ToWide(entry), wanted)) {
+    if (SameNameIgnoringCase(NativeToWide(entry), wanted)) {
       return folder == "/" ? "/" + entry : folder + "/" + entry;
     }
   }

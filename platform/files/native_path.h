@@ -12,7 +12,8 @@
 
 namespace qm {
 
-// The path as a UTF-8 Linux file name. Empty for a null path.
+// The path as a Linux file name: UTF-8, with the bytes of a name that was
+// not UTF-8 restored (see qm::NativeToWide). Empty for a null path.
 std::string ToNativePath(LPCTSTR path);
 
 // True when two file names are equal without regard to letter case.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/base/codepage.h"
+
 namespace {
 
 std::string EnvOrEmpty(const char* name) {
@@ -48,6 +50,6 @@ bool MakeFolders(const std::string& path) {
 
 }  // namespace
 
-CString GetSystemDir() { return CString::FromUtf8(SystemDirNative()); }
+CString GetSystemDir() { return CString(qm::NativeToWide(SystemDirNative())); }
 
 BOOL CreateSystemDir() { return MakeFolders(SystemDirNative()) ? TRUE : FALSE; }

@@ -61,6 +61,11 @@ std::string VerseText(const std::string& db, int index) {
   return "(" + db + " " + std::to_string(index) + ")" + text;
 }
 
+void WriteDamagedDatabase(const std::string& name) {
+  const std::string damaged = "not a verse database";
+  WriteFile(GetInstallDir().ToUtf8(), name, std::vector<BYTE>(damaged.begin(), damaged.end()));
+}
+
 void WriteDatabaseNamed(const std::string& name, int count) {
   WriteDatabase(GetInstallDir().ToUtf8(), name, count);
 }
@@ -71,8 +76,7 @@ void WriteDatabaseOf(const std::string& name, const std::vector<std::string>& te
 
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
-  const std::string damaged = "not a verse database";
-  WriteFile(folder, kDamagedName, std::vector<BYTE>(damaged.begin(), damaged.end()));
+  WriteDamagedDatabase(kDamagedName);
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);

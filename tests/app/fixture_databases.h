@@ -29,6 +29,9 @@ std::string VerseText(const std::string& db, int index);
 // never see half a file.
 void WriteFixtureDatabases();
 
+// Writes only the damaged file, named `name`.gbd, beside the executable.
+void WriteDamagedDatabase(const std::string& name);
+
 // Writes one more database of `count` fixture verses, named `name`, beside
 // the executable (whole, under another name first, then renamed).
 void WriteDatabaseNamed(const std::string& name, int count);

@@ -24,13 +24,14 @@ TEST_F(ReaderNoDatabaseTest, ShowsAMessageAndEveryMoveIsSafe) {
   });
   CReaderDlg dlg;
   dlg.SetDateSource([] { return LocalDate{11, 31}; });
-  int messagePixels = 0, textAreaPixels = 0;
+  int messagePixels = 0, textAreaPixels = 0, titlePixels = -1;
   LONG afterMoves = -1;
   driver_
       .Then([&] {
         // The message in dark blue, centred in the text area; no verse words.
         messagePixels = 240 * 245 - CountClientPixels({0, 25, 240, 270}, RGB(255, 255, 255));
         textAreaPixels = 240 * 245;
+        titlePixels = 240 * 24 - CountClientPixels({0, 0, 240, 24}, RGB(255, 255, 255));
         EXPECT_EQ(dlg.GetVerseCount(), 0);
         EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));
       })
@@ -41,6 +42,8 @@ TEST_F(ReaderNoDatabaseTest, ShowsAMessageAndEveryMoveIsSafe) {
       .Command(IDOK);
   dlg.DoModal();
   EXPECT_GT(messagePixels, 100) << "the message is drawn";
+  EXPECT_EQ(titlePixels, 0) << "the title names a database that is not open";
+  EXPECT_EQ(dlg.m_strNoDatabase, CString(u"No verse database was found in ") + GetInstallDir());
   EXPECT_LT(messagePixels, textAreaPixels / 4);
   EXPECT_EQ(afterMoves, 0) << "only Goto First Day moved";
   const ReaderSettings stored = Stored();

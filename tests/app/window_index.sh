@@ -21,23 +21,22 @@ HEADER_GREY="E8EAEE"
 
 drag() {  # drag X1 Y1 X2 Y2: press, move, release
   keep_screen
-  at "$1" "$2"; xdotool mousedown 1
-  at "$3" "$4"; xdotool mouseup 1
-  wait_change "dragging from $1,$2 to $3,$4"
+  xdotool $(at "$1" "$2") mousedown 1 $(at "$3" "$4") mouseup 1
+  wait_until "dragging from $1,$2 to $3,$4 changed nothing" changed
 }
 
 start_reader
 
 keep_screen
 tap "${VIEW[@]}"
-wait_change "View did not open"
+wait_until "View did not open" changed
 tap "${INDEX_ITEM[@]}"
-wait_pixel "${HEADER[@]}" "$HEADER_GREY" is "the Bible Index did not open"
+wait_until "the Bible Index did not open" is "${HEADER[@]}" "$HEADER_GREY"
 
 drag "$THUMB_X" "$THUMB_Y" "$THUMB_X" 300            # far down: the end of the Bible
 drag 100 80 100 $((80 + 11 * ROW + 4))               # the rows back down by 11 rows and 4 pixels
 tap 30 $((ROWS_BOTTOM - ROW / 2))                    # the row at the bottom of the list
-wait_pixel "${HEADER[@]}" "$HEADER_GREY" not "the tap did not close the Index"
+wait_until "the tap did not close the Index" is_not "${HEADER[@]}" "$HEADER_GREY"
 
 end_reader_with_ok
 

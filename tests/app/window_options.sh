@@ -17,6 +17,7 @@ trap cleanup EXIT
 export QUILLMERE_REGISTRY="$work/registry.reg"
 export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/find_window.sh"
 
 # An install folder of its own with two databases; "psalm" is the stored one.
 mkdir -p "$work/install"
@@ -36,9 +37,9 @@ app="$work/install/quillmere"
 printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tarnwick\\Quillmere\\Init]\n"DBName"="psalm"\n' \
   >"$QUILLMERE_REGISTRY"
 
+# One xdotool run moves and clicks, so the click cannot overtake the move.
 tap() {  # tap X Y (device screen coordinates)
-  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2))
-  xdotool click 1
+  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
 }
 key() { xdotool key --window "$wid" --delay 50 "$@"; }
 shot() { import -window "$wid" "$1"; }
@@ -47,16 +48,17 @@ pixel() {
   shot "$work/probe.png"
   convert "$work/probe.png" -format "%[pixel:p{$(($1 * scale)),$(($2 * scale))}]" info:
 }
-# Waits (checking every tenth of a second, for at most 20 seconds) until
-# the command succeeds: the screen shows what the last step should show.
+# Waits until the command succeeds: the screen shows what the last step
+# should show. The test's time limit is the only clock; what was awaited is
+# said first, so that a test that runs out of time tells where.
 wait_until() {
   local what="$1"
   shift
-  for _ in $(seq 200); do
-    if "$@"; then return 0; fi
-    sleep 0.1
+  echo "waiting, or else: $what"
+  until "$@"; do
+    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended: $what"
+    sleep 0.05
   done
-  fail "$what"
 }
 is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
@@ -71,8 +73,7 @@ WHITE="srgb(255,255,255)"
 
 "$app" --scale "$scale" &
 app_pid=$!
-wid="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -n1)"
-[ -n "$wid" ] || fail "no window"
+wid="$(find_window "$app_pid")" || fail "the reader ended without a window"
 wait_until "the reader painted no verse" is_not 120 150 "srgb(0,0,0)"
 shot "$work/start.png"
 
@@ -106,8 +107,7 @@ title_bar "$work/select.png" "$work/select-title.png"
 same "$work/options-title.png" "$work/select-title.png" && fail "the title still names the old database"
 
 tap 225 13                                           # "ok" in the navigation bar
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "ok did not end the reader"
+echo "waiting for the reader to end after ok"
 wait "$app_pid" || fail "the reader ended with an error"
 app_pid=""
 grep -q '"DBName"="proverbs"' "$QUILLMERE_REGISTRY" || fail "the database chosen was not stored"

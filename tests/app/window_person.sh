@@ -15,6 +15,7 @@ trap cleanup EXIT
 export QUILLMERE_REGISTRY="$work/registry.reg"
 export QUILLMERE_SYSTEM_DIR="$work/system"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../support/find_window.sh"
 
 # An install folder of its own: the reader and one database of a few verses.
 mkdir -p "$work/install"
@@ -37,45 +38,62 @@ FONT_SIZE_Y=187
 LARGE_X=192
 LARGE_Y=187
 
-# Screen points of the 240x320 device screen, in the window's pixels.
+# Screen points of the 240x320 device screen, in the window's pixels. One
+# xdotool run moves and clicks, so the click cannot overtake the move.
 tap() {  # tap X Y (device screen coordinates)
-  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2))
-  sleep 0.1
-  xdotool click 1
-  sleep 0.3
+  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
 }
-key() { xdotool key --window "$wid" "$@"; sleep 0.3; }
+key() { xdotool key --window "$wid" "$@"; }
 # The work area of a window screenshot, at device size.
 work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 
+# What the work area must show for a stored view: the reader started
+# without a window on settings that hold it. VerseInx and Size (in hex).
+expected() {  # expected NAME VERSE_INDEX SIZE
+  printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tarnwick\\Quillmere\\Init]\n"Size"=dword:%s\n"FontName"="Courier New"\n"VerseInx"=dword:%08x\n"DBName"="psalm"\n' \
+    "$3" "$2" >"$work/$1.reg"
+  QUILLMERE_REGISTRY="$work/$1.reg" "$app" --screenshot "$work/$1.png" || fail "no picture of $1"
+  convert "$work/$1.png" -crop 240x268+0+26 +repage "$work/$1-area.png"
+}
+# Waits until the window shows the expected work area: the reader has then
+# handled everything sent to it before. The test's time limit is the clock.
+wait_for_view() {  # wait_for_view NAME
+  echo "waiting for the window to show $1"
+  while :; do
+    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended while waiting for $1"
+    import -window "$wid" "$work/window.png" 2>/dev/null && work_area "$work/window.png" "$work/window-area.png" &&
+      same "$work/window-area.png" "$work/$1-area.png" && return 0
+    sleep 0.05
+  done
+}
+
+expected start 0 fffffff0   # verse 0 at the first-start size, -16
+expected moved 2 fffffff0   # verse 2
+expected large 2 ffffffec   # verse 2 at "Large", -20
+same "$work/start-area.png" "$work/moved-area.png" && fail "verses 0 and 2 look the same"
+same "$work/moved-area.png" "$work/large-area.png" && fail "Large looks as Normal does"
+
 "$app" --scale "$scale" &
 app_pid=$!
-wid="$(xdotool search --sync --onlyvisible --pid "$app_pid" | head -n1)"
-[ -n "$wid" ] || fail "no window"
-sleep 0.5
-import -window "$wid" "$work/start.png"
+wid="$(find_window "$app_pid")" || fail "the reader ended without a window"
+wait_for_view start
 
 tap 120 "$((26 + 200))"                  # the lower half: the next verse
 key Right Right Left Down Up              # next, next, previous, scroll down and up
-import -window "$wid" "$work/moved.png"
-work_area "$work/start.png" "$work/start-area.png"
-work_area "$work/moved.png" "$work/moved-area.png"
-same "$work/start-area.png" "$work/moved-area.png" && fail "moving showed no other verse"
+wait_for_view moved
 
 tap "$VIEW_X" 307                         # "View" in the menu bar
 tap "$FONT_SIZE_X" "$FONT_SIZE_Y"         # "Font Size"
 tap "$LARGE_X" "$LARGE_Y"                 # "Large"
-import -window "$wid" "$work/large.png"
-work_area "$work/large.png" "$work/large-area.png"
-same "$work/moved-area.png" "$work/large-area.png" && fail "Large changed nothing"
+wait_for_view large
 
 tap 225 13                                # "ok" in the navigation bar
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "ok did not end the reader"
+echo "waiting for the reader to end after ok"
 wait "$app_pid" || fail "the reader ended with an error"
 app_pid=""
 grep -q '"Size"=dword:ffffffec' "$QUILLMERE_REGISTRY" || fail "Large was not stored"
+grep -q '"VerseInx"=dword:00000002' "$QUILLMERE_REGISTRY" || fail "the verse was not stored"
 
 # Started again, the reader shows what was there at ok.
 "$app" --screenshot "$work/again.png"

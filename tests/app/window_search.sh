@@ -4,7 +4,7 @@
 # soft keyboard (a capital by Shift), "Match Case" ticked off, "Search"
 # tapped; then a tap on the fifth hit, and the reader shows that verse
 # (stored with "ok", with Match Case kept off). Each step waits for the
-# screen to show its outcome.
+# screen to show its outcome (tests/app/window_support.sh).
 # Usage: window_search.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB BIBLE.gbd  (inside an X display)
 set -euo pipefail
 . "$(dirname "$0")/window_support.sh" "$1" "$2"
@@ -21,24 +21,17 @@ expected="$("$3" search "$work/install/web-bible.gbd" "$phrase" | sed -n "$((tap
 # (87,17), the result list at (0,30): its rows start 1 pixel inside it, 16
 # pixels each. The soft keyboard lies from y 214, five rows of 16 pixels.
 ACTION=(120 307); SEARCH_ITEM=(135 188)
-SEARCH_BUTTON=(177 37); MATCH_CASE=(140 62)
+SEARCH_BUTTON=(177 37); MATCH_CASE=(140 62); TICK=(136 65)  # a pixel of the box's tick
 ROWS_TOP=76; ROW=16; ROW_TEXT_X=12
 RULE=(230 50); RULE_BLUE="00009C"      # the reader's title rule (white in the dialog)
 ENTER_KEY=(234 250); KEY_FACE="FFFFFF"  # beside "Enter" on its key: the panel is up
 
-# Waits until some pixel of the row's text is dark: the row is shown.
-wait_row() {
+# Whether some pixel of the row's text is dark: the row is shown.
+row_shown() {
   local y=$((ROWS_TOP + $1 * ROW + ROW / 2))
-  for _ in $(seq 200); do
-    shot
-    local dark
-    dark="$(convert "$work/shot.png" -crop "$((100 * scale))x$((4 * scale))+$((ROW_TEXT_X * scale))+$(((y - 2) * scale))" \
-      -colorspace gray -threshold 50% -format "%[fx:minima]" info:)"
-    [ "$dark" = "0" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended"
-    sleep 0.05
-  done
-  fail "$2"
+  shot
+  [ "$(convert "$work/shot.png" -crop "$((100 * scale))x$((4 * scale))+$((ROW_TEXT_X * scale))+$(((y - 2) * scale))" \
+    -colorspace gray -threshold 50% -format "%[fx:minima]" info:)" = "0" ]
 }
 # The soft keyboard's keys (platform/ui/soft_keyboard.cpp): the centre of
 # each letter, Space and Shift.
@@ -52,32 +45,30 @@ type_on_keyboard() {
   for ((i = 0; i < ${#text}; i++)); do
     c="${text:$i:1}"
     if [[ "$c" =~ [A-Z] ]]; then
-      # shellcheck disable=SC2086
       tap ${KEY[Shift]}
       c="${c,,}"
     fi
     [ -n "${KEY[$c]:-}" ] || fail "no key for '$c'"
-    # shellcheck disable=SC2086
     tap ${KEY[$c]}
   done
 }
 
 start_reader
-wait_pixel "${RULE[@]}" "$RULE_BLUE" is "the reader painted no title"
+wait_until "the reader painted no title" is "${RULE[@]}" "$RULE_BLUE"
 
 tap "${ACTION[@]}"
-wait_pixel "${SEARCH_ITEM[@]}" "FFFFFF" is "Action did not open"
+wait_until "Action did not open" is "${SEARCH_ITEM[@]}" "FFFFFF"
 tap "${SEARCH_ITEM[@]}"
-wait_pixel "${ENTER_KEY[@]}" "$KEY_FACE" is "the Search did not open with the soft keyboard"
+wait_until "the Search did not open with the soft keyboard" is "${ENTER_KEY[@]}" "$KEY_FACE"
 
+wait_until "Match Case was not on at the start" is "${TICK[@]}" "000000"
 type_on_keyboard "$phrase"
-keep_screen
 tap "${MATCH_CASE[@]}"
-wait_change "the Match Case box did not change"
+wait_until "the Match Case box kept its tick" is "${TICK[@]}" "FFFFFF"
 tap "${SEARCH_BUTTON[@]}"
-wait_row "$tapped_row" "the search showed fewer than $((tapped_row + 1)) rows"
+wait_until "the search showed fewer than $((tapped_row + 1)) rows" row_shown "$tapped_row"
 tap "$ROW_TEXT_X" $((ROWS_TOP + tapped_row * ROW + ROW / 2))
-wait_pixel "${RULE[@]}" "$RULE_BLUE" is "the tap on a hit did not close the Search"
+wait_until "the tap on a hit did not close the Search" is "${RULE[@]}" "$RULE_BLUE"
 
 end_reader_with_ok
 stored="$(stored_verse)"

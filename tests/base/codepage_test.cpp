@@ -66,3 +66,23 @@ TEST(CodePage, Utf8AndUtf16ConvertEveryPlaneAndReplaceBrokenSequences) {
   EXPECT_FALSE(qm::WideToAnsi(std::u16string(1, char16_t(0xDC00)), ansi));
   EXPECT_EQ(ansi, "?");
 }
+
+TEST(CodePage, FileNamesKeepTheirBytesThroughWideText) {
+  struct Case {
+    std::string native;
+    std::u16string wide;
+  } cases[] = {
+      {"/opt/Vers\xC3\xA9s", u"/opt/Vers\u00E9s"},                // UTF-8 as text
+      {"/opt/Vers\xE9s", u"/opt/Vers\xDCE9s"},                    // a Latin-1 byte
+      {"\xFF\xFE/\xF0\x9F\x98\x80", u"\xDCFF\xDCFE/\U0001F600"},  // bytes beside a pair
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},                   // an encoded surrogate
+      {"\xE2\x80", u"\xDCE2\xDC80"},                             // a cut sequence
+      {"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(qm::NativeToWide(c.native), c.wide) << c.native;
+    EXPECT_EQ(qm::WideToNative(c.wide), c.native) << c.native;
+  }
+  // Shown to a person, such a byte is U+FFFD.
+  EXPECT_EQ(qm::WideToUtf8(qm::NativeToWide("a\xFFz")), "a\xEF\xBF\xBDz");
+}

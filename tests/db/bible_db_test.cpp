@@ -189,4 +189,20 @@ TEST(GbdWriter, RefusesInputsThatBreakTheFormat) {
   EXPECT_EQ(ReadLittleEndian32(file.data() + 4), 0u);  // dwReserved
 }
 
+TEST(GbdWriter, RefusesABodyLargerThanTheReaderTakes) {
+  // The limit applies to the compressed body, as the reader's does: a body
+  // of exactly the limit is built, one byte more is refused.
+  const std::vector<std::string> texts = {"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."};
+  std::vector<BYTE> file;
+  ASSERT_EQ(BuildGbdFile(texts, file), GbdBuildError::kNone);
+  const size_t body = file.size() - kGbdHeaderSize;
+  std::vector<BYTE> atLimit, overLimit;
+  EXPECT_EQ(BuildGbdFile(texts, atLimit, body), GbdBuildError::kNone);
+  EXPECT_EQ(atLimit, file);
+  EXPECT_EQ(BuildGbdFile(texts, overLimit, body - 1), GbdBuildError::kTooLarge);
+  EXPECT_TRUE(overLimit.empty());
+  EXPECT_NE(DescribeGbdBuildError(GbdBuildError::kTooLarge, texts).find("at most 682 MiB"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -18,7 +18,8 @@ TEST(Catalogue, ListsDatabasesInOrderWithTheExtensionInAnyCase) {
   qmtest::TempDir dir;
   for (const char* name : {"web.gbd", "NIV.GBD", "kjv.Gbd", "readme.txt", "web.gbd.bak",
                            "a..b.gbd", "123456789012345678901234567890.gbd",
-                           "12345678901234567890123456789.gbd", "\xC3\xA9t\xC3\xA9.gbd"}) {
+                           "12345678901234567890123456789.gbd", "\xC3\xA9t\xC3\xA9.gbd",
+                           "not-utf8-\xFF.gbd"}) {
     dir.Write(name, "x");
   }
   std::filesystem::create_directory(dir / "folder.gbd");
@@ -61,6 +62,7 @@ TEST(Catalogue, PathsAreBuiltOnlyFromSafeNames) {
       {u"/etc/passwd", false, false},
       {u"sub\\niv", false, false},
       {u"tab\there", false, false},
+      {u"byte-\xDCFF", false, false},  // a name on disk that is not UTF-8
   };
   for (const auto& c : cases) {
     CString name(c.name);

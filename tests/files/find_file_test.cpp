@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/cstring.h"
+#include "platform/files/file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -82,9 +84,32 @@ TEST(FindFile, OrderFoldsCaseSortsNamesBeforeExtensionsAndBreaksTiesByBytes) {
                                           "kjv-bible.gbd", "Z", "\xC3\xA9t\xC3\xA9"}));
 }
 
-TEST(FindFile, MissingFolderNamesNotUtf8AndEmptyPatternFindNothing) {
+TEST(FindFile, NamesThatAreNotUtf8AreFoundAndOpenAsTheSameFile) {
+  // Linux names are bytes: a byte that is no UTF-8 is carried through the
+  // wide name and back, inside a folder's name as in a file's.
   qmtest::TempDir dir;
-  dir.Write("bad\xFFname.gbd", "");
+  std::filesystem::create_directory(dir / "in\xFE");
+  dir.Write("in\xFE/bad\xFFname.gbd", "bytes");
+  dir.Write("in\xFE/good.gbd", "");
+  const CString folder(qm::NativeToWide(dir / "in\xFE"));
+  Names found;
+  WIN32_FIND_DATA data;
+  HANDLE h = FindFirstFile(folder + u"/*.gbd", &data);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  do {
+    found.push_back(qm::WideToNative(data.cFileName));
+  } while (FindNextFile(h, &data));
+  EXPECT_TRUE(FindClose(h));
+  EXPECT_EQ(found, (Names{"bad\xFFname.gbd", "good.gbd"}));
+  CFile file;
+  ASSERT_TRUE(file.Open(folder + u"/BAD\xDCFFNAME.GBD", CFile::modeRead));
+  char bytes[5];
+  EXPECT_EQ(file.Read(bytes, 5), 5u);
+  EXPECT_EQ(std::string(bytes, 5), "bytes");
+}
+
+TEST(FindFile, MissingFolderAndEmptyPatternFindNothing) {
+  qmtest::TempDir dir;
   dir.Write("good.gbd", "");
   EXPECT_EQ(Search(dir.Wide("*.gbd")), (Names{"good.gbd"}));
   EXPECT_EQ(Search(dir.Wide("missing/*.gbd")), Names{});

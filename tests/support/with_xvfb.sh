@@ -1,30 +1,43 @@
 #!/bin/sh
 # Runs a command on an X display of its own: Xvfb picks a free display and
-# names it on a descriptor, so window tests started at the same moment never
-# share one. -noreset: the server keeps running when its last client
-# leaves (a program that probes the display and then opens its window would
-# otherwise meet a server in the middle of resetting).
+# names it on a descriptor once it accepts clients, so window tests started
+# at the same moment never share one and never connect too early.
+#
+# The server does not reset when its last client leaves (-noreset): a test's
+# short-lived clients (xdotool, a program that checks the display and then
+# opens its window) would otherwise meet a server in the middle of a reset.
+# It logs every client's connection with the client's process id (-audit 4)
+# to the file named in XVFB_LOG, for tests that check how a program uses
+# its display.
+#
 # Usage: with_xvfb.sh COMMAND [ARG...]
 set -eu
 work=$(mktemp -d)
 xvfb=
 cleanup() {
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 800x800x24 3>"$work/display" 2>"$work/xvfb.log" &
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# The display number arrives through a pipe: reading it waits for exactly
+# the moment the server is ready, and ends at once if the server dies first.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -noreset -audit 4 -nolisten tcp -screen 0 800x800x24 \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-  tries=$((tries + 1))
-  if [ $tries -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "FAIL: Xvfb did not start"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.05
-done
+display=
+read -r display <"$work/display" || true
+if [ -z "$display" ]; then
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
 status=0
-DISPLAY=:$(head -1 "$work/display") "$@" || status=$?
+DISPLAY=:$display XVFB_LOG="$work/xvfb.log" "$@" || status=$?
 exit $status

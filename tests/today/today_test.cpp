@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/day_of_year.h"
+#include "app/no_database_message.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,9 +49,10 @@ std::vector<std::string> DailyTexts(const std::string& tag, int count) {
   return texts;
 }
 
-std::string Expected(const std::string& tag, int i) {
-  return tag + " " + std::to_string(i) + "\nWords of day " + std::to_string(i) + " in " + tag +
-         ", n\xC3\xB1 " + Varied(i) + "\n";
+// The title as the window shows it, "(DATABASE) location", then the words.
+std::string Expected(const std::string& database, const std::string& tag, int i) {
+  return "(" + database + ") " + tag + " " + std::to_string(i) + "\nWords of day " +
+         std::to_string(i) + " in " + tag + ", n\xC3\xB1 " + Varied(i) + "\n";
 }
 
 TEST(TodaysVerse, PrintsLocationThenWordsFromTheFirstDatabase) {
@@ -63,9 +65,9 @@ TEST(TodaysVerse, PrintsLocationThenWordsFromTheFirstDatabase) {
     int month0, day;
     std::string expected;
   } cases[] = {
-      {0, 1, Expected("KJV", 1)},
-      {2, 1, Expected("KJV", 60)},
-      {11, 31, Expected("KJV", 365)},
+      {0, 1, Expected("KJV", "KJV", 1)},
+      {2, 1, Expected("KJV", "KJV", 60)},
+      {11, 31, Expected("KJV", "KJV", 365)},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -85,13 +87,13 @@ TEST(TodaysVerse, WrapsShortDatabasesAndSaysWhenThereIsNone) {
   dir.Write("short.gbd", qmtest::GoodGbd(DailyTexts("S", 10)));
   std::ostringstream wrapped, none;
   EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, wrapped, none), 0);
-  EXPECT_EQ(wrapped.str(), Expected("S", 5));
+  EXPECT_EQ(wrapped.str(), Expected("SHORT", "S", 5));
 
   // A damaged first file is named, and the next database gives the verse.
   dir.Write("a-broken.gbd", "not a database");
   std::ostringstream next, message;
   EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, next, message), 0);
-  EXPECT_EQ(next.str(), Expected("S", 5));
+  EXPECT_EQ(next.str(), Expected("SHORT", "S", 5));
   EXPECT_NE(message.str().find("a-broken.gbd is not a readable verse database"), std::string::npos);
 
   // Nothing readable at all: a failure, each file named.
@@ -111,14 +113,43 @@ TEST(TodaysVerse, PrefersTheStoredDatabaseWhenItOpens) {
     const char16_t* preferred;
     std::string expected;
   } cases[] = {
-      {u"web", Expected("WEB", 1)},        {u"WEB", Expected("WEB", 1)},
-      {u"missing", Expected("KJV", 1)},    {u"zz-broken", Expected("KJV", 1)},
-      {u"../web", Expected("KJV", 1)},     {u"", Expected("KJV", 1)},
+      {u"web", Expected("WEB", "WEB", 1)},     {u"WEB", Expected("WEB", "WEB", 1)},
+      {u"missing", Expected("KJV", "KJV", 1)}, {u"zz-broken", Expected("KJV", "KJV", 1)},
+      {u"../web", Expected("KJV", "KJV", 1)},  {u"", Expected("KJV", "KJV", 1)},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(c.preferred), 0, 1, out, err), 0);
     EXPECT_EQ(out.str(), c.expected) << CString(c.preferred).ToUtf8();
+  }
+}
+
+TEST(NoDatabaseMessage, NamesTheFolderOrTheFileThatCouldNotBeReadAndWhy) {
+  qmtest::TempDir dir;
+  const CString folder = dir.Wide();
+  EXPECT_EQ(NoDatabaseMessage(folder, {}), CString(u"No verse database was found in ") + folder);
+  dir.Write("a.gbd", "short");
+  dir.Write("b.gbd", "");
+  EXPECT_EQ(NoDatabaseMessage(folder, {CString(u"a")}),
+            CString(u"The verse database a.gbd in ") + folder +
+                u" could not be read: the file is shorter than its 8-byte header.");
+  EXPECT_EQ(NoDatabaseMessage(folder, {CString(u"a"), CString(u"b")}),
+            CString(u"None of the 2 verse databases in ") + folder +
+                u" could be read. The first, a.gbd: the file is shorter than its 8-byte header.");
+}
+
+TEST(TodaysVerse, ShowsEveryControlCharacterOfTheDatabaseAsAVisibleSign) {
+  // A database from someone else must not drive the terminal: escape
+  // sequences, a bell, a carriage return, a tab, delete.
+  qmtest::TempDir dir;
+  dir.Write("odd.gbd", qmtest::GoodGbd({"(Gen\x1B[2J 1:1) In the \x1B]0;pwned\x07" "beginning\rX\tY\x7F"}));
+  std::ostringstream out, err;
+  ASSERT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "(ODD) Gen\xE2\x90\x9B[2J 1:1\n"
+            "In the \xE2\x90\x9B]0;pwned\xE2\x90\x87" "beginning\xE2\x90\x8DX\xE2\x90\x89Y\xE2\x90\xA1\n");
+  for (char ch : out.str()) {
+    EXPECT_FALSE((ch >= 0 && ch < 0x20 && ch != '\n') || ch == 0x7F) << int(ch);
   }
 }
 

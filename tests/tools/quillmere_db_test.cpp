@@ -1,8 +1,13 @@
 // quillmere-db driven as a person would: the real executable, real files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "tests/db/gbd_fixtures.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -86,7 +91,187 @@ TEST(QuillmereDb, RefusalsSayWhyAndKeepTheOldDatabase) {
 
   Result missing = RunTool(dir, "dump " + ShellQuote(dir / "missing.gbd"));
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("cannot be opened"), std::string::npos);
+  EXPECT_EQ(missing.err, "quillmere-db: " + dir / "missing.gbd" +
+                             ": the file cannot be opened: No such file or directory\n");
+  Result folder = RunTool(dir, "check " + ShellQuote(dir.path()));
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, dir.path() + ": the file cannot be opened: it is a folder\n");
+}
+
+// What lies in a folder (but the file where RunCommand keeps the standard
+// error): a half-written database left behind would show here.
+std::vector<std::string> Entries(const qmtest::TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().filename() != ".stderr") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(QuillmereDb, BuildNeverWritesOverItsSourceAndWritesWholeOrNotAtAll) {
+  qmtest::TempDir dir;
+  const std::string text = "Gen 1:1\tIn the beginning\n";
+  dir.Write("verses.txt", text);
+  std::filesystem::create_hard_link(dir / "verses.txt", dir / "hard.gbd");
+  std::filesystem::create_symlink("verses.txt", dir / "soft.gbd");
+  for (const char* output : {"verses.txt", "hard.gbd", "soft.gbd"}) {
+    Result r = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / output));
+    EXPECT_EQ(r.status, 1) << output;
+    EXPECT_NE(r.err.find("is the source itself"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("verses.txt"), text) << output;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.gbd"));
+
+  // A link to an older database: the database it points to is replaced,
+  // the link stays, and nothing else is left in the folder.
+  std::filesystem::create_directory(dir / "lib");
+  dir.Write("lib/kjv.gbd", "old");
+  std::filesystem::create_symlink("lib/kjv.gbd", dir / "kjv.gbd");
+  Result linked = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / "kjv.gbd"));
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(linked.out, dir / "kjv.gbd" + ": 1 verse, " + std::to_string(dir.Read("lib/kjv.gbd").size()) +
+                            " bytes\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "kjv.gbd"));
+  EXPECT_EQ(RunTool(dir, "check " + ShellQuote(dir / "lib/kjv.gbd")).out,
+            dir / "lib/kjv.gbd" + ": sound, 1 verse\n");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"hard.gbd", "kjv.gbd", "lib", "soft.gbd", "verses.txt"}));
+
+  // Nowhere to write: the system's reason, and no file made.
+  Result nowhere = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / "no/x.gbd"));
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err, "quillmere-db: " + dir / "no/x.gbd" + ": cannot be written: No such file or directory\n");
+  Result onFolder = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / "lib"));
+  EXPECT_EQ(onFolder.status, 1);
+  EXPECT_EQ(onFolder.err, "quillmere-db: " + dir / "lib" + ": is a folder\n");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"hard.gbd", "kjv.gbd", "lib", "soft.gbd", "verses.txt"}));
+}
+
+TEST(QuillmereDb, ASourceThatCannotBeReadSaysWhy) {
+  qmtest::TempDir dir;
+  const std::string out = " " + ShellQuote(dir / "out.gbd");
+  struct Case {
+    std::string source, message;
+  } cases[] = {
+      {dir.path(), "is a folder; the source is a text file with one verse a line"},
+      {dir / "missing.txt", "cannot be read: No such file or directory"},
+      // A device without end is read no further than a source may be.
+      {"/dev/zero", "holds more than 64 MiB, the most a source may be"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunTool(dir, "build " + ShellQuote(c.source) + out);
+    EXPECT_EQ(r.status, 1) << c.source;
+    EXPECT_EQ(r.err, "quillmere-db: " + c.source + ": " + c.message + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.gbd"));
+}
+
+TEST(QuillmereDb, BuildNamesEveryLineToMendThenWarnsOfWhatItChanged) {
+  qmtest::TempDir dir;
+  const std::string out = " " + ShellQuote(dir / "out.gbd");
+  std::string text = "A 1\tfine\nA 2\tred \x1B[31mwords\x07\n";
+  for (int line = 3; line <= 25; ++line) text += "A " + std::to_string(line) + "\t\xD0\x96 \xE4\xB8\xAD\n";
+  dir.Write("bad.txt", text);
+  Result bad = RunTool(dir, "build " + ShellQuote(dir / "bad.txt") + out);
+  EXPECT_EQ(bad.status, 1);
+  const std::string about = "quillmere-db: " + dir / "bad.txt" + ": ";
+  EXPECT_EQ(bad.err.rfind(about + "line 2: 2 control characters cannot be stored: U+001B (escape), "
+                                  "U+0007 (bell)\n" + about + "line 3: 2 characters have no place",
+                          0),
+            0u)
+      << bad.err;
+  EXPECT_NE(bad.err.find(about + "line 21: "), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err.find(about + "line 22: "), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find(about + "and 4 more lines that cannot be stored (24 in all)\n"), std::string::npos)
+      << bad.err;
+  EXPECT_NE(bad.err.find(about + "46 characters in all have no place in the code page (Windows-1252)\n"),
+            std::string::npos)
+      << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.gbd"));
+
+  // A tab in the words and empty parts are stored, each with a warning.
+  dir.Write("odd.txt", "A 1\tone\ttwo\n\tno location\nA 3\t\n");
+  Result odd = RunTool(dir, "build " + ShellQuote(dir / "odd.txt") + out);
+  EXPECT_EQ(odd.status, 0) << odd.err;
+  const std::string warn = "quillmere-db: " + dir / "odd.txt" + ": warning: ";
+  EXPECT_EQ(odd.err, warn + "line 1: a tab inside the words is stored as a space\n" + warn +
+                         "line 2: the location is empty\n" + warn + "line 3: the words are empty\n");
+  EXPECT_EQ(RunTool(dir, "dump" + out).out, "0\t(A 1) one two\n1\t() no location\n2\t(A 3) \n");
+}
+
+TEST(QuillmereDb, TooRepetitiveVersesAreRefusedNamingTheLines) {
+  qmtest::TempDir dir;
+  const std::string out = " " + ShellQuote(dir / "out.gbd");
+  const std::string verse = "Gen 1:1\tIn the beginning God created the heaven and the earth.\n";
+  struct Case {
+    std::string name, text, expected;
+  } cases[] = {
+      {"long", "A 1\tfine words\nA 2\t" + std::string(4000, 'a') + "\n",
+       "line 2: the verse alone compresses "},
+      {"copies", [&] {
+         std::string copies;
+         for (int i = 0; i < 200; ++i) copies += verse;
+         return copies;
+       }(),
+       "line 2: repeats line 1\n"},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.name + ".txt", c.text);
+    Result r = RunTool(dir, "build " + ShellQuote(dir / (c.name + ".txt")) + out);
+    EXPECT_EQ(r.status, 1) << c.name;
+    const std::string about = "quillmere-db: " + dir / (c.name + ".txt") + ": ";
+    EXPECT_EQ(r.err.rfind(about + "the verses compress more than three to one", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(about + c.expected), std::string::npos) << r.err;
+  }
+}
+
+TEST(QuillmereDb, DumpAndSearchShowControlCharactersAsVisibleSigns) {
+  // A database made elsewhere: its escape sequences, bell and carriage
+  // return must not reach the terminal.
+  qmtest::TempDir dir;
+  dir.Write("odd.gbd", qmtest::GoodGbd({"(Gen 1:1) In the \x1B]0;title\x07" "beginning\rX\tY\x7F"}));
+  const std::string shown =
+      "0\t(Gen 1:1) In the \xE2\x90\x9B]0;title\xE2\x90\x87" "beginning\xE2\x90\x8DX\xE2\x90\x89Y\xE2\x90\xA1\n";
+  Result dump = RunTool(dir, "dump " + ShellQuote(dir / "odd.gbd"));
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.out, shown);
+  Result search = RunTool(dir, "search " + ShellQuote(dir / "odd.gbd") + " beginning");
+  EXPECT_EQ(search.status, 0) << search.err;
+  EXPECT_EQ(search.out, shown);
+}
+
+// Bytes as check prints them: two hex digits each, a space between.
+std::string Hex(const std::string& bytes) {
+  std::string text;
+  char digits[4];
+  for (unsigned char byte : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    text += (text.empty() ? "" : " ") + std::string(digits);
+  }
+  return text;
+}
+
+TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
+  qmtest::TempDir dir;
+  const std::string sound = qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."});
+  struct Case {
+    std::string name, bytes, warning;
+  } cases[] = {
+      {"clean", sound, ""},
+      {"zeros", sound + std::string(12, '\0'), "12 bytes follow the end of the compressed body, all zero"},
+      {"joined", sound + sound, std::to_string(sound.size()) +
+                                    " bytes follow the end of the compressed body, starting " +
+                                    Hex(sound.substr(0, 16)) + " ..."},
+      {"one", sound + "x", "1 byte follows the end of the compressed body, starting 78"},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.name + ".gbd", c.bytes);
+    Result r = RunTool(dir, "check " + ShellQuote(dir / (c.name + ".gbd")));
+    EXPECT_EQ(r.status, 0) << c.name;  // the reader opens it: sound
+    EXPECT_EQ(r.out, dir / (c.name + ".gbd") + ": sound, 2 verses\n");
+    EXPECT_EQ(r.err, c.warning.empty() ? "" : dir / (c.name + ".gbd") + ": warning: " + c.warning + "\n")
+        << c.name;
+  }
 }
 
 TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {

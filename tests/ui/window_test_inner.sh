@@ -1,5 +1,7 @@
 #!/bin/sh
-# Runs on the X display that window_test.sh starts.
+# Runs on the X display that window_test.sh starts (with_xvfb.sh).
+# Every wait below waits for what the demo reports, however long the machine
+# takes; the test's time limit is the only clock.
 set -eu
 demo=$1
 probe=$2
@@ -7,6 +9,7 @@ work=$3
 status=$work/status
 shot=$work/shot.png
 scale=2
+. "$(dirname "$0")/../support/find_window.sh"
 
 SDL_VIDEODRIVER=x11 "$demo" --scale $scale --status "$status" --shot "$shot" &
 pid=$!
@@ -20,37 +23,41 @@ trap finish EXIT
 wait_for() {
   pattern=$1
   count=${2:-1}
-  tries=0
   while :; do
     found=$(grep -c -- "$pattern" "$status" 2>/dev/null) || found=0
     [ "$found" -lt "$count" ] || break
-    tries=$((tries + 1))
-    if [ $tries -gt 150 ]; then
-      echo "FAIL: timed out waiting for '$pattern' (x$count); status so far:"
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "FAIL: qm-demo ended early, waiting for '$pattern' (x$count); status so far:"
       cat "$status" 2>/dev/null || true
       exit 1
     fi
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "FAIL: qm-demo ended early"
-      exit 1
-    fi
-    sleep 0.1
+    sleep 0.05
   done
 }
 
-# Clicks at a screen point of the device (x, y) in the scaled window.
+# Taps a screen point of the device (x, y) in the scaled window: one xdotool
+# run moves and clicks, so the click cannot overtake the move.
 click() {
-  xdotool mousemove --window "$window" $(($1 * scale + 1)) $(($2 * scale + 1))
-  sleep 0.1
-  xdotool click 1
+  xdotool mousemove --window "$window" $(($1 * scale + 1)) $(($2 * scale + 1)) click 1
 }
 
 # The (x y) of a reported button or item.
 where() { grep -- "^$1 $2 " "$status" | tail -1 | sed "s/^$1 $2 //"; }
 
 wait_for '^shot$'
-window=$(xdotool search --sync --name '^Quillmere$' | head -1)
-[ -n "$window" ] || { echo "FAIL: no window"; exit 1; }
+window=$(find_window "$pid") || { echo "FAIL: qm-demo ended without a window"; exit 1; }
+
+# The demo checked the display and then opened its window on the same
+# connection: it was never without one, so a server that resets when its
+# last client leaves could not have refused the window.
+if ! awk -v pid="$pid" '
+  / connected from / && index($0, "pid=" pid " ") { match($0, /client [0-9]+/); open[substr($0, RSTART, RLENGTH)] = 1; count++; next }
+  / disconnected/ { match($0, /client [0-9]+/); c = substr($0, RSTART, RLENGTH); if (c in open) { delete open[c]; count--; if (count == 0) dropped = 1 } }
+  END { exit (dropped || count == 0) ? 1 : 0 }' "$XVFB_LOG"; then
+  echo "FAIL: qm-demo closed its display connection before opening its window; server log:"
+  cat "$XVFB_LOG"
+  exit 1
+fi
 
 click $(where button View)
 wait_for '^item Font Color '

@@ -1,15 +1,26 @@
 #include "tools/quillmere-db/commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "db/bible_db.h"
+#include "db/lzw_stream_end.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
+#include "platform/base/codepage.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_command.h"
+#include "tools/quillmere-db/replace_file.h"
+#include "tools/quillmere-db/source_file.h"
 
 namespace {
 
@@ -34,23 +45,30 @@ constexpr const char* kBuildHelp =
     "a line: the location, a tab, then the words, for example\n"
     "  Genesis 1:1<TAB>In the beginning, God created the heavens and the earth.\n"
     "Verse 0 is the first line; empty lines are skipped. Each verse is stored\n"
-    "as \"(location) words\" in the code page Windows-1252. A character\n"
-    "outside it, a verse longer than 4095 bytes as stored, or a text so\n"
-    "repetitive that it compresses more than three to one is refused, naming\n"
-    "the line. OUT.gbd is replaced only when the whole database was built.\n"
+    "as \"(location) words\" in the code page Windows-1252. Every line that\n"
+    "cannot be stored is named: a character outside the code page, a control\n"
+    "character (escape, bell, carriage return, ...), a verse longer than 4095\n"
+    "bytes as stored. Verses so repetitive that they compress more than three\n"
+    "to one are refused, naming the lines that repeat. A tab inside the words\n"
+    "is stored as a space, with a warning, as are an empty location or empty\n"
+    "words. A source may hold at most 64 MiB.\n"
+    "OUT.gbd is written whole or not at all, and never over SOURCE.\n"
     "The reader finds databases in its own folder, named with at most 29\n"
     "characters.\n";
 
 constexpr const char* kDumpHelp =
     "Usage: quillmere-db dump FILE.gbd\n"
     "Prints every verse of FILE.gbd, one a line: its index (from 0), a tab,\n"
-    "and its stored text \"(location) words\" as UTF-8.\n";
+    "and its stored text \"(location) words\" as UTF-8. A control character\n"
+    "in a verse is printed as its visible sign (\"\xE2\x90\x9B\" for escape).\n";
 
 constexpr const char* kCheckHelp =
     "Usage: quillmere-db check FILE.gbd...\n"
     "Reads each database whole and checks it against every rule of the\n"
     "format. Prints the verse count of a sound file, or why it is not sound;\n"
-    "the exit status is 0 only when every file is sound.\n";
+    "the exit status is 0 only when every file is sound. A file the reader\n"
+    "opens is sound; bytes after the end of its compressed body, or a body\n"
+    "without its end code, are reported as warnings.\n";
 
 constexpr const char* kSearchHelp =
     "Usage: quillmere-db search FILE.gbd PHRASE [--match-case]\n"
@@ -73,16 +91,38 @@ int Usage(std::ostream& err, const char* help) {
   return kExitUsage;
 }
 
-CString WidePath(const std::string& path) { return CString::FromUtf8(path); }
+// A path as the user gave it, whatever its bytes.
+CString WidePath(const std::string& path) { return CString(qm::NativeToWide(path)); }
+
+// Why a file cannot be opened for reading, in the system's words.
+std::string SystemReason(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st;
+  const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  ::close(fd);
+  return folder ? "it is a folder" : "";
+}
+
+// Why a database cannot be used, with the system's reason where it has one.
+std::string Describe(GbdError error, const std::string& path) {
+  std::string text = DescribeGbdError(error);
+  if (error == GbdError::kCannotOpen || error == GbdError::kCannotRead) {
+    const std::string reason = SystemReason(path);
+    if (!reason.empty()) text += ": " + reason;
+  }
+  return text;
+}
 
 bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {
   if (db.Open(WidePath(path))) return true;
   ExpandedGbd probe;  // read again only to say why
   GbdError error = LoadGbdFile(WidePath(path), probe);
   err << "quillmere-db: " << path << ": "
-      << DescribeGbdError(error == GbdError::kNone ? GbdError::kCannotRead : error) << "\n";
+      << Describe(error == GbdError::kNone ? GbdError::kCannotRead : error, path) << "\n";
   return false;
 }
+
 
 void AppendVerseLine(const AnsiToUtf8& toUtf8, int index, std::string_view text, std::string& out) {
   char number[16];
@@ -97,14 +137,22 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (WantsHelp(args)) return out << kBuildHelp, kExitOk;
   if (args.size() != 2) return Usage(err, kBuildHelp);
   const std::string& sourcePath = args[0];
-  std::ifstream in(sourcePath, std::ios::binary);
-  if (!in) {
-    err << "quillmere-db: " << sourcePath << ": cannot be read\n";
+  const std::string& outPath = args[1];
+  const std::string about = "quillmere-db: " + sourcePath + ": ";
+  SourceFile source;
+  std::string error;
+  if (!ReadSourceFile(sourcePath, source, error)) {
+    err << about << error << "\n";
     return kExitFailed;
   }
-  std::stringstream source;
-  source << in.rdbuf();
-  return WriteDatabase(source.str(), sourcePath, args[1], out, err);
+  // Checked before anything is written: the output would replace the text
+  // it is made from.
+  if (IsSameFile(outPath, source.device, source.inode)) {
+    err << "quillmere-db: " << outPath << ": is the source itself; the database needs a name "
+           "of its own\n";
+    return kExitFailed;
+  }
+  return WriteDatabase(source.bytes, sourcePath, outPath, out, err);
 }
 
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -127,6 +175,31 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return out.flush() ? kExitOk : kExitFailed;
 }
 
+// What follows the end of a sound file's compressed body, if anything:
+// the reader ignores it, but a sound file has nothing there.
+std::string AfterTheBody(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  if (bytes.size() < kGbdHeaderSize) return {};
+  const auto* body = reinterpret_cast<const BYTE*>(bytes.data()) + kGbdHeaderSize;
+  const size_t bodySize = bytes.size() - kGbdHeaderSize;
+  const LzwStreamEnd end = FindLzwStreamEnd(body, bodySize);
+  if (!end.hasEndCode) return "the compressed body has no end code; the file may have been cut short";
+  const size_t extra = bodySize - end.length;
+  if (extra == 0) return {};
+  std::string_view after(bytes.data() + kGbdHeaderSize + end.length, extra);
+  std::string text = std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                     " the end of the compressed body";
+  if (after.find_first_not_of('\0') == std::string_view::npos) return text + ", all zero";
+  text += ", starting";
+  char hex[4];
+  for (size_t i = 0; i < after.size() && i < 16; ++i) {
+    std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned char>(after[i]));
+    text += hex;
+  }
+  return text + (after.size() > 16 ? " ..." : "");
+}
+
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) return out << kCheckHelp, kExitOk;
   if (args.empty()) return Usage(err, kCheckHelp);
@@ -135,9 +208,12 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     ExpandedGbd file;
     GbdError error = LoadGbdFile(WidePath(path), file);
     if (error == GbdError::kNone) {
-      out << path << ": sound, " << file.header.dwVerseCount << " verses\n";
+      out << path << ": sound, " << Verses(file.header.dwVerseCount) << "\n";
+      file = ExpandedGbd{};
+      const std::string warning = AfterTheBody(path);
+      if (!warning.empty()) err << path << ": warning: " << warning << "\n";
     } else {
-      err << path << ": " << DescribeGbdError(error) << "\n";
+      err << path << ": " << Describe(error, path) << "\n";
       status = kExitFailed;
     }
   }

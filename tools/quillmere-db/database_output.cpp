@@ -1,50 +1,71 @@
 #include "tools/quillmere-db/database_output.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "db/catalogue.h"
 #include "db/gbd_writer.h"
+#include "platform/base/codepage.h"
 #include "tools/quillmere-db/commands.h"
+#include "tools/quillmere-db/repetition.h"
+#include "tools/quillmere-db/replace_file.h"
 #include "tools/quillmere-db/verse_source.h"
+
+namespace {
+
+// Says each remark kept, then how many there were in all when some were
+// left out.
+void Report(std::ostream& err, const std::string& prefix, const std::vector<SourceRemark>& kept,
+            size_t count, const char* more) {
+  for (const SourceRemark& r : kept) err << prefix << "line " << r.line << ": " << r.what << "\n";
+  if (count > kept.size()) {
+    err << prefix << "and " << count - kept.size() << " more " << more << " (" << count
+        << " in all)\n";
+  }
+}
+
+}  // namespace
+
+std::string Verses(size_t count) { return std::to_string(count) + (count == 1 ? " verse" : " verses"); }
 
 int WriteDatabase(std::string_view source, const std::string& sourceName, const std::string& outPath,
                   std::ostream& out, std::ostream& err) {
-  std::vector<std::string> texts;
-  std::string error;
-  if (!ParseVerseSource(source, texts, error)) {
-    err << "quillmere-db: " << sourceName << ": " << error << "\n";
+  const std::string about = "quillmere-db: " + sourceName + ": ";
+  const ParsedSource parsed = ReadVerseSource(source);
+  Report(err, about + "warning: ", parsed.warnings, parsed.warningLines, "lines with warnings");
+  if (!parsed.ok()) {
+    Report(err, about, parsed.errors, parsed.errorLines, "lines that cannot be stored");
+    if (parsed.unfitCharacters > 1) {
+      err << about << parsed.unfitCharacters
+          << " characters in all have no place in the code page (Windows-1252)\n";
+    }
+    if (parsed.errorLines == 0) err << about << "the source holds no verse\n";
     return kExitFailed;
   }
   std::vector<BYTE> file;
-  if (!BuildGbd(texts, file, error)) {
-    err << "quillmere-db: " << sourceName << ": " << error << "\n";
-    return kExitFailed;
-  }
-  // Written beside the target, then renamed over it: never half a database.
-  const std::string temporary = outPath + ".part";
-  {
-    std::ofstream written(temporary, std::ios::binary | std::ios::trunc);
-    written.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (!written.flush()) {
-      std::remove(temporary.c_str());
-      err << "quillmere-db: " << outPath << ": cannot be written\n";
-      return kExitFailed;
+  const GbdBuildError built = BuildGbdFile(parsed.texts, file);
+  if (built != GbdBuildError::kNone) {
+    err << about << DescribeGbdBuildError(built, parsed.texts) << "\n";
+    if (built == GbdBuildError::kTooRepetitive) {
+      const RepetitiveLines lines = FindRepetitiveLines(parsed);
+      Report(err, about, lines.named, lines.count, "repetitive lines");
+      if (lines.count == 0) {
+        err << about << "no line stands out: the verses repeat one another throughout\n";
+      }
     }
-  }
-  if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    err << "quillmere-db: " << outPath << ": cannot be written\n";
     return kExitFailed;
   }
-  std::filesystem::path target(outPath);
-  CString name = CString::FromUtf8(target.stem().string());
+  std::string error;
+  if (!ReplaceFile(outPath, file.data(), file.size(), error)) {
+    err << "quillmere-db: " << outPath << ": " << error << "\n";
+    return kExitFailed;
+  }
+  const std::filesystem::path target(outPath);
+  const CString name(qm::NativeToWide(target.stem().string()));
   if (target.extension() != ".gbd" || !IsValidDatabaseName(name)) {
     err << "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has "
            "1 to 29 characters and no \"..\"\n";
   }
-  out << outPath << ": " << texts.size() << " verses, " << file.size() << " bytes\n";
+  out << outPath << ": " << Verses(parsed.texts.size()) << ", " << file.size() << " bytes\n";
   return kExitOk;
 }

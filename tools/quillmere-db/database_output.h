@@ -3,13 +3,19 @@
 // safe writing for every command that makes one.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-// Parses `source`, builds the database and writes it to `outPath` through a
-// temporary file renamed over it, so that a failed build leaves the old file
-// as it was. Problems are told on `err` under `sourceName`; the summary
-// ("OUT.gbd: N verses, B bytes") goes to `out`. Returns an exit status.
+// Parses `source`, builds the database and writes it to `outPath` whole or
+// not at all (a temporary file beside it, renamed over it), so that a
+// failed build leaves the old file as it was. Every line that cannot be
+// stored, and every warning, is told on `err` under `sourceName`, up to a
+// number with the count of all; the summary ("OUT.gbd: N verses, B bytes")
+// goes to `out`. Returns an exit status.
 int WriteDatabase(std::string_view source, const std::string& sourceName, const std::string& outPath,
                   std::ostream& out, std::ostream& err);
+
+// "1 verse", "2 verses".
+std::string Verses(size_t count);

@@ -155,13 +155,18 @@ void CDemoDlg::Report(const std::string& line) const {
   out << line << "\n";
 }
 
-// The screen is written once the change has been painted: a timer fires
-// only after the paint pass that follows the command.
-void CDemoDlg::ShootSoon() { SetTimer(1, 150); }
+// The screen is written when the loop next comes round, after the command
+// has been handled and the menus have closed.
+void CDemoDlg::ShootSoon() { SetTimer(1, 1); }
 
 void CDemoDlg::OnTimer(UINT_PTR) {
   KillTimer(1);
-  if (!m_shotPath.empty()) qm::WritePng(qm::WindowSystem::Get().Screen(), m_shotPath);
+  // A busy machine may fire the timer before the loop's paint pass: what is
+  // still damaged is painted now, so the picture always shows the change.
+  qm::WindowSystem& windows = qm::WindowSystem::Get();
+  windows.PaintPass();
+  windows.Compose();
+  if (!m_shotPath.empty()) qm::WritePng(windows.Screen(), m_shotPath);
   Report("shot");
 }
 
