@@ -4,6 +4,7 @@
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/index_dlg.h"
+#include "dialogs/search_dlg.h"
 #include "options/bg_page.h"
 #include "options/db_page.h"
 #include "options/font_page.h"
@@ -52,18 +53,29 @@ void CReaderDlg::OnSelectBible() {
   SwitchDatabase(TRUE, dbPage.m_strDBName);
 }
 
-// The Search dialog is not built yet; until it is, "Search..." shows nothing.
-void CReaderDlg::OnSearch() {}
+namespace {
 
-// The index lists the same database; an index past this window's verse
-// count (the file changed since it was opened here) is not taken.
-void CReaderDlg::OnBibleIndex() {
-  CIndexDlg index;
-  index.SetDBName(m_strDBName);
-  if (index.DoModal() == IDOK && index.m_nSelected >= 0 && index.m_nSelected < GetVerseCount()) {
-    m_nVerseIndex = index.m_nSelected;
-    m_nFirstLine = 0;
-  }
+// Runs the Search or the Bible Index on the database named; the verse
+// chosen, or -1 when none was.
+template <class VerseDialog>
+int ChooseVerse(const CString& dbName) {
+  VerseDialog dialog;
+  dialog.SetDBName(dbName);
+  return dialog.DoModal() == IDOK ? dialog.m_nSelected : -1;
+}
+
+}  // namespace
+
+void CReaderDlg::OnSearch() { ShowChosenVerse(ChooseVerse<CSearchDlg>(m_strDBName)); }
+
+void CReaderDlg::OnBibleIndex() { ShowChosenVerse(ChooseVerse<CIndexDlg>(m_strDBName)); }
+
+// The dialogs read the same database anew; a verse past this window's
+// verse count (the file changed since it was opened here) is not taken.
+void CReaderDlg::ShowChosenVerse(int nVerse) {
+  if (nVerse < 0 || nVerse >= GetVerseCount()) return;
+  m_nVerseIndex = nVerse;
+  m_nFirstLine = 0;
 }
 
 void CReaderDlg::OnSendEmail() { SendDatabase(TRUE); }

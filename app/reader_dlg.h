@@ -87,6 +87,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   void OpenDatabaseAtStart();
   void SayNotStored();
   void SendDatabase(BOOL bEmail);
+  // Shows from its first line a verse chosen in the Search or the Index.
+  void ShowChosenVerse(int nVerse);
   void Repaint();
   int DrawRandomIndex(int count);
 

@@ -8,11 +8,19 @@ inline constexpr UINT IDD_QUILLMERE_DIALOG = 102;
 inline constexpr UINT IDD_FONT_PAGE = 130;
 inline constexpr UINT IDD_BG_PAGE = 131;
 inline constexpr UINT IDD_DB_PAGE = 132;
+inline constexpr UINT IDD_SEARCH = 136;
 inline constexpr UINT IDD_ABOUTBOX = 151;
 inline constexpr UINT IDD_BIBLE_INDEX = 153;
 
 // Controls
 inline constexpr int IDC_VERSE_LIST = 1010;  // the Bible Index's list
+
+// Controls of the Search dialog.
+inline constexpr int IDC_SEARCH = 1017;
+inline constexpr int IDC_MATCH_CASE = 1019;
+inline constexpr int IDC_RESULTS = 1020;
+inline constexpr int IDC_PHRASE = 1021;
+inline constexpr int IDC_RANGE = 1026;
 
 // Controls of the options pages.
 inline constexpr int IDC_FACE = 1002;

@@ -1,5 +1,5 @@
-// The program's resource script: the main window, the options pages and
-// the About box, menus 129 and 155 with the menu bars over them, and the
+// The program's resource script: the main window, the options pages, the
+// About box, the Search and the Bible Index, menus 129 and 155 with the menu bars over them, and the
 // string table. The pictures and the
 // icon are files beside this one, embedded by the build.
 #include <array>
@@ -85,6 +85,20 @@ constexpr std::array<DialogItemTemplate, 3> kAboutItems = {{
 constexpr DialogTemplate kAboutDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 137, 156,
     u"Dialog", kDialogPointSize, kDialogFace, kAboutItems};
+
+// ---- Dialog 136: the Search. The phrase box's list is never filled; the
+// Range box's edit field is made read-only when the dialog starts.
+constexpr std::array<DialogItemTemplate, 6> kSearchItems = {{
+    {qm::kComboBoxClass, nullptr, IDC_PHRASE, 0, 1, 95, 70, kComboStyle},
+    {qm::kButtonClass, u"Search", IDC_SEARCH, 97, 0, 42, 14, kSunkenButton, WS_EX_CLIENTEDGE},
+    {qm::kButtonClass, u"Match Case", IDC_MATCH_CASE, 87, 17, 50, 10, BS_AUTOCHECKBOX},
+    {qm::kListViewClass, nullptr, IDC_RESULTS, 0, 30, 138, 123, LVS_LIST | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP},
+    {qm::kComboBoxClass, nullptr, IDC_RANGE, 27, 15, 58, 60, kComboStyle},
+    {qm::kStaticClass, u"Range:", IDC_STATIC, 2, 17, 24, 8, SS_LEFT},
+}};
+constexpr DialogTemplate kSearchDialog{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 139, 153,
+    u"Dialog", kDialogPointSize, kDialogFace, kSearchItems};
 
 // ---- Dialog 153: the Bible Index; its title is painted above the list.
 constexpr std::array<DialogItemTemplate, 1> kIndexItems = {{
@@ -174,6 +188,8 @@ const qm::ResourceRegistrar kRegisterMainDialog(RT_DIALOG, IDD_QUILLMERE_DIALOG,
                                                 sizeof kMainDialog);
 const qm::ResourceRegistrar kRegisterAboutDialog(RT_DIALOG, IDD_ABOUTBOX, &kAboutDialog,
                                                  sizeof kAboutDialog);
+const qm::ResourceRegistrar kRegisterSearchDialog(RT_DIALOG, IDD_SEARCH, &kSearchDialog,
+                                                  sizeof kSearchDialog);
 const qm::ResourceRegistrar kRegisterIndexDialog(RT_DIALOG, IDD_BIBLE_INDEX, &kIndexDialog,
                                                  sizeof kIndexDialog);
 const qm::ResourceRegistrar kRegisterFontPage(RT_DIALOG, IDD_FONT_PAGE, &kFontPage, sizeof kFontPage);

@@ -35,8 +35,11 @@ CString ReadName(HKEY key, LPCWSTR name) {
   return CString(buffer.data());
 }
 
-void WriteDword(HKEY key, LPCWSTR name, DWORD value) {
-  RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+BOOL WriteDword(HKEY key, LPCWSTR name, DWORD value) {
+  return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+                 ERROR_SUCCESS
+             ? TRUE
+             : FALSE;
 }
 
 }  // namespace
@@ -130,8 +133,8 @@ BOOL LoadMatchCase() {
   return AsFlag(matchCase);
 }
 
-void SaveMatchCase(BOOL bMatchCase) {
+BOOL SaveMatchCase(BOOL bMatchCase) {
   CRegistry registry;
-  if (registry.Open(HKEY_CURRENT_USER, kSearchKeyPath, TRUE))
-    WriteDword(registry.m_hKey, u"MatchCase", FlagValue(bMatchCase));
+  if (!registry.Open(HKEY_CURRENT_USER, kSearchKeyPath, TRUE)) return FALSE;
+  return WriteDword(registry.m_hKey, u"MatchCase", FlagValue(bMatchCase));
 }

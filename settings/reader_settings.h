@@ -43,4 +43,6 @@ struct ReaderSettings {
 
 // The Search dialog's "Match Case" box: TRUE when nothing is stored.
 BOOL LoadMatchCase();
-void SaveMatchCase(BOOL bMatchCase);
+// FALSE when the Search key could not be opened or made, or the value not
+// written.
+BOOL SaveMatchCase(BOOL bMatchCase);

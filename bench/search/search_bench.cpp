@@ -3,6 +3,9 @@
 //   Search      VerseSearch::Find (its set-up included), hits only;
 //   SearchRows  the same, then every hit's words put into a list view as the
 //               Search dialog fills its result list (redrawing off);
+//   Dialog      the Search dialog itself on the same database (a copy beside
+//               this program): the phrase in its box, "Search" pressed, its
+//               rows filled and the first screen of them painted;
 //   Rule        the rule applied verse by verse (each verse converted,
 //               split, lower-cased and searched), as a plain program would;
 //   Memmem      memmem over the whole text block, counting every match;
@@ -21,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,11 +34,16 @@
 #include "db/verse_text.h"
 #include "bench/support/median_reporter.h"
 #include "bench/support/page_faults.h"
+#include "db/catalogue.h"
+#include "dialogs/search_dlg.h"
 #include "platform/afx.h"
+#include "platform/backend/test_driver.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 
 std::string g_path = QM_INSTALL_DIR "/web-bible.gbd";
+CString g_dialogName;  // the same database beside this program, for the dialog
 CBibleDB g_db;
 size_t g_textSize = 0;
 
@@ -89,6 +98,27 @@ void BM_SearchRows(benchmark::State& state) {
   }
   list.Detach();
   Label(state, hits);
+}
+
+void BM_Dialog(benchmark::State& state) {
+  qm::TestDriver driver;  // the headless screen
+  CSearchDlg dialog;
+  dialog.SetDBName(g_dialogName);
+  int rows = 0;
+  driver.Then([&] {
+    dialog.SetDlgItemText(IDC_PHRASE, CString::FromUtf8(PhraseOf(state)));
+    dialog.CheckDlgButton(IDC_MATCH_CASE, MatchCaseOf(state) ? BST_CHECKED : BST_UNCHECKED);
+    const auto button = reinterpret_cast<LPARAM>(::GetDlgItem(dialog.m_hWnd, IDC_SEARCH));
+    qmbench::FaultCounter faults(state);
+    for (auto _ : state) {
+      dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SEARCH, BN_CLICKED), button);
+      qm::WindowSystem::Get().PaintPass();
+    }
+    rows = static_cast<int>(dialog.m_arrHits.size());
+    dialog.EndDialog(IDCANCEL);
+  });
+  dialog.DoModal();
+  Label(state, static_cast<size_t>(rows));
 }
 
 void BM_Rule(benchmark::State& state) {
@@ -158,6 +188,7 @@ void PhrasesAndCase(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Search)->Apply(PhrasesAndCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRows)->Apply(PhrasesAndCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dialog)->Apply(PhrasesAndCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rule)->Apply(PhrasesAndCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memmem)->ArgNames({"common", "case"})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldedScan)->ArgNames({"common", "case"})->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
@@ -185,6 +216,18 @@ class RatioReporter : public qmbench::MedianReporter {
                 commonRowsOff / 40.0, commonRowsOn / 40.0);
     std::printf("  rule verse by verse / search, \"living water\" no case: %.1fx\n",
                 Median("BM_Rule/common:0/case:0") / rareOff);
+    const double dialogRareOff = Median("BM_Dialog/common:0/case:0");
+    const double dialogRareOn = Median("BM_Dialog/common:0/case:1");
+    const double dialogCommonOff = Median("BM_Dialog/common:1/case:0");
+    const double dialogCommonOn = Median("BM_Dialog/common:1/case:1");
+    if (dialogRareOff <= 0) return;
+    std::printf("the Search dialog, \"Search\" pressed to its rows painted:\n");
+    std::printf("  \"living water\": %.2f (no case) %.2f (case); / folded scan %.2fx (target within 2x; "
+                "under 5 ms: %s); / memmem %.2fx (case)\n",
+                dialogRareOff, dialogRareOn, dialogRareOff / folded, dialogRareOff < 5 ? "yes" : "no",
+                dialogRareOn / scan);
+    std::printf("  \"the\": %.2f (no case) %.2f (case); against the 40 ms target: %.2f, %.2f of it\n",
+                dialogCommonOff, dialogCommonOn, dialogCommonOff / 40.0, dialogCommonOn / 40.0);
   }
 };
 
@@ -214,6 +257,18 @@ int main(int argc, char** argv) {
     g_textSize = std::max<size_t>(g_textSize, g_db.m_pVerses[i].dwOffset + g_db.m_pVerses[i].dwLength);
   }
   if (argc > 2 && std::strcmp(argv[1], "--write-lines") == 0) return WriteLines(argv[2]) ? 0 : 1;
+  // The dialog opens its database by name in the program's folder.
+  const std::filesystem::path source(g_path);
+  const std::filesystem::path copy = std::filesystem::path(GetInstallDir().ToUtf8()) / source.filename();
+  std::error_code error;
+  if (!std::filesystem::equivalent(source, copy, error)) {
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::update_existing, error);
+  }
+  if (error) {
+    std::fprintf(stderr, "bench_search: %s cannot be copied beside the program\n", g_path.c_str());
+    return 1;
+  }
+  g_dialogName = CString::FromUtf8(source.stem().string());
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -215,6 +215,9 @@ void WindowSystem::Destroy(Window* w) {
     }
     for (Window* t : owned) Destroy(t);
   }
+  // The focus leaves first, while the window and its parent still hear of
+  // it (WM_KILLFOCUS and the notifications it causes), as when it is hidden.
+  if (focus_ && (focus_ == w || IsChild(w, focus_))) SetFocus(w->parent);
   const bool wasShown = ReallyVisible(w);
   const RECT screenRect = ScreenRect(w);
   Send(w, WM_DESTROY, 0, 0);

@@ -38,13 +38,17 @@ void WriteFile(const std::string& folder, const std::string& name, const std::ve
   std::rename(temp.c_str(), path.c_str());
 }
 
-void WriteDatabase(const std::string& folder, const std::string& name, int count) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < count; ++i) texts.push_back(VerseText(name, i));
+void WriteTexts(const std::string& folder, const std::string& name, const std::vector<std::string>& texts) {
   std::vector<BYTE> file;
   std::string error;
   if (!BuildGbd(texts, file, error)) throw std::runtime_error("fixture " + name + ": " + error);
   WriteFile(folder, name, file);
+}
+
+void WriteDatabase(const std::string& folder, const std::string& name, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(VerseText(name, i));
+  WriteTexts(folder, name, texts);
 }
 
 }  // namespace
@@ -64,6 +68,10 @@ void WriteDamagedDatabase(const std::string& name) {
 
 void WriteDatabaseNamed(const std::string& name, int count) {
   WriteDatabase(GetInstallDir().ToUtf8(), name, count);
+}
+
+void WriteDatabaseOf(const std::string& name, const std::vector<std::string>& texts) {
+  WriteTexts(GetInstallDir().ToUtf8(), name, texts);
 }
 
 void WriteFixtureDatabases() {

@@ -35,5 +35,7 @@ void WriteDamagedDatabase(const std::string& name);
 // Writes one more database of `count` fixture verses, named `name`, beside
 // the executable (whole, under another name first, then renamed).
 void WriteDatabaseNamed(const std::string& name, int count);
+// Writes a database of these 8-bit verse texts, the same way.
+void WriteDatabaseOf(const std::string& name, const std::vector<std::string>& texts);
 
 }  // namespace fixtures

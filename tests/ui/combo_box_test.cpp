@@ -184,4 +184,18 @@ TEST(UiComboBox, FocusIsToldOnceInAndOnceOut) {
   EXPECT_EQ(focus, (std::vector<UINT>{CBN_SETFOCUS, CBN_KILLFOCUS}));
 }
 
+// A dialog that ends while the box holds the focus hears it leave: what the
+// dialog did when the focus came in (raise the input panel) it can undo.
+TEST(UiComboBox, FocusLeavingWithTheDialogIsToldToTheDialog) {
+  qm::TestDriver driver;
+  CControlsDlg dlg;
+  driver.Then([&] { dlg.GetDlgItem(kCombo)->SetFocus(); }).Command(IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  std::vector<UINT> focus;
+  for (UINT code : dlg.NotesOf(kCombo))
+    if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) focus.push_back(code);
+  EXPECT_EQ(focus, (std::vector<UINT>{CBN_SETFOCUS, CBN_KILLFOCUS}));
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,152 @@
+#include "dialogs/search_dlg.h"
+
+#include <algorithm>
+
+#include "db/catalogue.h"
+#include "settings/reader_settings.h"
+
+namespace {
+
+// The one row of a search without hits; no verse stands behind it.
+constexpr const char16_t* kNotFound = u"NOT FOUND!";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPhraseEdit, CEdit)
+  ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+void CPhraseEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  const bool alt = GetKeyState(VK_MENU) < 0;  // Alt+Down opens the box's list
+  if (nChar == VK_DOWN && !alt && m_pResults && m_pResults->GetItemCount() > 0) {
+    m_pResults->SetFocus();
+    m_pResults->SendMessage(WM_KEYDOWN, VK_DOWN);
+    return;
+  }
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BEGIN_MESSAGE_MAP(CSearchDlg, CDialog)
+  ON_BN_CLICKED(IDC_SEARCH, OnSearch)
+  ON_NOTIFY(NM_CLICK, IDC_RESULTS, OnClickResult)
+  ON_NOTIFY(NM_RETURN, IDC_RESULTS, OnClickResult)
+  ON_CBN_SETFOCUS(IDC_PHRASE, OnSetfocusPhrase)
+  ON_CBN_KILLFOCUS(IDC_PHRASE, OnKillfocusPhrase)
+  ON_WM_SIZE()
+  ON_MESSAGE(DM_GETDEFID, OnGetDefID)
+END_MESSAGE_MAP()
+
+CSearchDlg::CSearchDlg(CWnd* pParent) : CDialog(IDD, pParent), m_bMatchCase(LoadMatchCase()) {}
+
+CSearchDlg::~CSearchDlg() = default;
+
+void CSearchDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_RANGE, m_comboRange);
+  DDX_Control(pDX, IDC_RESULTS, m_listResults);
+}
+
+BOOL CSearchDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CheckDlgButton(IDC_MATCH_CASE, m_bMatchCase ? BST_CHECKED : BST_UNCHECKED);
+  m_listResults.SetExtendedStyle(m_listResults.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+
+  if (CWnd* phrase = GetDlgItem(IDC_PHRASE)) {
+    m_editPhrase.SubclassWindow(::GetWindow(phrase->m_hWnd, GW_CHILD));
+    m_editPhrase.m_pResults = &m_listResults;
+  }
+  // The Range box only shows which database is searched.
+  if (CWnd* edit = m_comboRange.GetWindow(GW_CHILD)) edit->SendMessage(EM_SETREADONLY, TRUE);
+  FillRangeBox();
+
+  // A name that cannot be a database name opens nothing: every search then
+  // ends with "NOT FOUND!", as on a database that does not open.
+  const CString path = DatabasePath(m_strDBName);
+  if (!path.IsEmpty()) m_db.Open(path);
+
+  m_listResults.GetWindowRect(&m_rectResults);
+  ScreenToClient(&m_rectResults);
+  CRect client;
+  GetClientRect(&client);
+  FitResultList(client.Height());
+  return TRUE;  // the focus goes to the first control, the phrase box
+}
+
+void CSearchDlg::FillRangeBox() {
+  for (CString name : ListDatabaseFilesIn(GetInstallDir())) {
+    name.MakeUpper();
+    m_comboRange.AddString(name);
+  }
+  m_comboRange.SelectString(-1, m_strDBName);
+}
+
+void CSearchDlg::OnSearch() {
+  CString phrase;
+  GetDlgItemText(IDC_PHRASE, phrase);
+  if (phrase.IsEmpty()) return;  // the rows of an earlier search stay
+
+  CWinApp* app = AfxGetApp();
+  if (app) app->BeginWaitCursor();
+  m_arrHits.clear();
+  const BOOL matchCase = IsDlgButtonChecked(IDC_MATCH_CASE) == BST_CHECKED ? TRUE : FALSE;
+  m_listResults.DeleteAllItems();
+  m_listResults.SendMessage(WM_SETREDRAW, FALSE);
+
+  if (!m_search) m_search.emplace(m_db);
+  m_arrHits = m_search->Find(phrase, matchCase);
+  int row = 0;
+  for (int verse : m_arrHits) m_listResults.InsertItem(row++, m_search->Words(verse));
+  if (m_arrHits.empty()) m_listResults.InsertItem(0, kNotFound);
+
+  m_listResults.SendMessage(WM_SETREDRAW, TRUE);
+  if (app) {
+    app->RestoreWaitCursor();
+    app->EndWaitCursor();
+  }
+}
+
+// NM_CLICK (a tap) and NM_RETURN (Enter on the highlighted row).
+void CSearchDlg::OnClickResult(NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* click = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
+  if (click->iItem < 0 || click->iSubItem < 0) return;             // outside the rows
+  if (click->iItem >= static_cast<int>(m_arrHits.size())) return;  // "NOT FOUND!"
+  m_nSelected = m_arrHits[static_cast<size_t>(click->iItem)];
+  *pResult = 0;
+  OnOK();
+}
+
+void CSearchDlg::OnOK() {
+  m_bMatchCase = IsDlgButtonChecked(IDC_MATCH_CASE) == BST_CHECKED ? TRUE : FALSE;
+  // Where the choice cannot be kept the dialog stays open; Cancel still ends it.
+  if (!SaveMatchCase(m_bMatchCase)) return;
+  CDialog::OnOK();
+}
+
+void CSearchDlg::OnSetfocusPhrase() { SHSipPreference(m_hWnd, SIP_UP); }
+
+void CSearchDlg::OnKillfocusPhrase() { SHSipPreference(m_hWnd, SIP_DOWN); }
+
+void CSearchDlg::OnSize(UINT nType, int cx, int cy) {
+  CDialog::OnSize(nType, cx, cy);
+  FitResultList(cy);
+}
+
+void CSearchDlg::FitResultList(int clientHeight) {
+  if (!m_listResults.m_hWnd || m_rectResults.IsRectEmpty()) return;
+  const int height = std::max(0, std::min(m_rectResults.Height(), clientHeight - m_rectResults.top));
+  m_listResults.MoveWindow(m_rectResults.left, m_rectResults.top, m_rectResults.Width(), height);
+}
+
+// Enter in the phrase box runs the search: while the box has the focus,
+// "Search" is the button that Enter presses. Elsewhere Enter is OK (or, on
+// a highlighted row, the list's own).
+LRESULT CSearchDlg::OnGetDefID(WPARAM wParam, LPARAM lParam) {
+  if (PhraseBoxHasFocus()) return static_cast<LRESULT>(MAKELPARAM(IDC_SEARCH, DC_HASDEFID));
+  return CDialog::DefWindowProc(DM_GETDEFID, wParam, lParam);
+}
+
+BOOL CSearchDlg::PhraseBoxHasFocus() const {
+  const HWND focus = ::GetFocus();
+  const HWND phrase = ::GetDlgItem(m_hWnd, IDC_PHRASE);
+  return focus != nullptr && phrase != nullptr && (focus == phrase || ::GetParent(focus) == phrase);
+}
