@@ -1,5 +1,6 @@
 // The desktop window: its size (the asked-for factor, made smaller until
-// the whole screen, menu bar included, fits on the desktop) and its keys.
+// the whole screen, turned or not, menu bar included, fits on the desktop)
+// and its keys.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,22 +9,30 @@
 namespace {
 
 TEST(SdlWindow, ScaleShrinksUntilTheScreenFitsTheDesktop) {
+  using qm::Rotation;
   struct Case {
-    int requested, usableWidth, usableHeight, expected;
+    int requested, usableWidth, usableHeight;
+    Rotation rotation;
+    int expected;
   };
   const Case cases[] = {
-      {2, 1920, 1040, 2},  // fits as asked
-      {3, 1920, 1040, 3},
-      {3, 800, 800, 2},    // 960 high does not fit; 640 does
-      {4, 1280, 690, 2},   // a small laptop, under its panel
-      {2, 640, 480, 1},    // a landscape handheld: 480 by 640 overflows
-      {2, 200, 300, 1},    // nothing fits: the smallest all the same
-      {2, 480, 640, 2},    // exactly the size
-      {0, 1920, 1080, 1},  // nonsense asks for the smallest
+      {2, 1920, 1040, Rotation::k0, 2},  // fits as asked
+      {3, 1920, 1040, Rotation::k0, 3},
+      {3, 800, 800, Rotation::k0, 2},    // 960 high does not fit; 640 does
+      {4, 1280, 690, Rotation::k0, 2},   // a small laptop, under its panel
+      {2, 640, 480, Rotation::k0, 1},    // a landscape handheld: 480 by 640 overflows
+      {2, 640, 480, Rotation::k90, 2},   // ... unless the screen is turned
+      {2, 640, 480, Rotation::k270, 2},
+      {2, 640, 480, Rotation::k180, 1},  // upside down it is as tall as upright
+      {3, 960, 700, Rotation::k90, 2},   // 720 high does not fit
+      {2, 200, 300, Rotation::k0, 1},    // nothing fits: the smallest all the same
+      {2, 480, 640, Rotation::k0, 2},    // exactly the size
+      {0, 1920, 1080, Rotation::k0, 1},  // nonsense asks for the smallest
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(qm::FittingScale(c.requested, c.usableWidth, c.usableHeight), c.expected)
-        << c.requested << " in " << c.usableWidth << "x" << c.usableHeight;
+    EXPECT_EQ(qm::FittingScale(c.requested, c.usableWidth, c.usableHeight, c.rotation), c.expected)
+        << c.requested << " in " << c.usableWidth << "x" << c.usableHeight << " turned "
+        << static_cast<int>(c.rotation);
   }
 }
 
