@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -20,6 +21,12 @@ namespace {
 // The size of icon a desktop shows in title bars and task lists.
 constexpr int kWindowIconSize = 32;
 
+InputEvent Make(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -30,6 +37,7 @@ struct SdlBackend::Impl {
   std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
   bool buttonDown = false;
   bool pressOnBorder = false;  // the press went nowhere, and so does its release
+  std::optional<SDL_FingerID> finger;  // the finger that is the pointer
   POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
   SDL_Cursor* waitCursor = nullptr;
   SDL_Cursor* arrowCursor = nullptr;
@@ -39,6 +47,51 @@ struct SdlBackend::Impl {
     if (arrowCursor) SDL_FreeCursor(arrowCursor);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  // The stylus touches or leaves the window at window point (x, y). A press
+  // on the black border around the screen goes nowhere.
+  void Press(bool down, int x, int y, std::vector<InputEvent>& out) {
+    if (down) pressOnBorder = !placement.ShowsScreenAt(x, y);
+    if (pressOnBorder) {
+      if (!down) pressOnBorder = false;
+      return;
+    }
+    buttonDown = down;
+    pointer = placement.ScreenPointAt(x, y);
+    InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
+    ev.point = pointer;
+    out.push_back(std::move(ev));
+  }
+  // Past the screen's edge while pressed: a drag, which the window that
+  // took the press follows.
+  void Move(int x, int y, std::vector<InputEvent>& out) {
+    pointer = placement.ScreenPointAt(x, y);
+    if (!buttonDown) return;
+    InputEvent ev = Make(InputEvent::Kind::kPointerMove);
+    ev.point = pointer;
+    out.push_back(std::move(ev));
+  }
+  // A finger of a touch screen that SDL reads from the kernel (KMS/DRM):
+  // SDL names no window for it and makes no mouse events of it, so the
+  // first finger down is the pointer here. Its place is a fraction of the
+  // touch screen, which is the panel the window fills. On a desktop SDL
+  // names the window and taps with the mouse already.
+  void Touch(const SDL_TouchFingerEvent& t, std::vector<InputEvent>& out) {
+    if (t.windowID != 0) return;
+    if (t.type == SDL_FINGERDOWN && finger) return;  // a second finger
+    if (t.type != SDL_FINGERDOWN && finger != t.fingerId) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const int x = std::clamp(static_cast<int>(t.x * static_cast<float>(width)), 0, std::max(0, width - 1));
+    const int y = std::clamp(static_cast<int>(t.y * static_cast<float>(height)), 0, std::max(0, height - 1));
+    if (t.type == SDL_FINGERMOTION) {
+      Move(x, y, out);
+      return;
+    }
+    const bool down = t.type == SDL_FINGERDOWN;
+    finger = down ? std::optional<SDL_FingerID>(t.fingerId) : std::nullopt;
+    Press(down, x, y, out);
   }
 
   // The one place where the screen goes onto the window: the part `damage`
@@ -241,47 +294,21 @@ UINT VirtualKeyFromSdl(int key, bool numLock) {
   return 0;
 }
 
-namespace {
-
-InputEvent Make(InputEvent::Kind kind) {
-  InputEvent e;
-  e.kind = kind;
-  return e;
-}
-
-}  // namespace
-
 void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-  bool& buttonDown = impl_->buttonDown;
-  POINT& pointer = impl_->pointer;
+  const POINT& pointer = impl_->pointer;
   SDL_Window* w = impl_->window;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT) return;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      // A tap on the black border around the screen goes nowhere.
-      if (down) impl_->pressOnBorder = !impl_->placement.ShowsScreenAt(e.button.x, e.button.y);
-      if (impl_->pressOnBorder) {
-        if (!down) impl_->pressOnBorder = false;
-        return;
-      }
-      buttonDown = down;
-      pointer = impl_->placement.ScreenPointAt(e.button.x, e.button.y);
-      InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
-      ev.point = pointer;
-      out.push_back(std::move(ev));
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) impl_->Press(e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, out);
       return;
-    }
     case SDL_MOUSEMOTION:
-      // Past the screen's edge while pressed: a drag, which the window
-      // that took the press follows.
-      pointer = impl_->placement.ScreenPointAt(e.motion.x, e.motion.y);
-      if (buttonDown) {
-        InputEvent ev = Make(InputEvent::Kind::kPointerMove);
-        ev.point = pointer;
-        out.push_back(std::move(ev));
-      }
+      impl_->Move(e.motion.x, e.motion.y, out);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      impl_->Touch(e.tfinger, out);
       return;
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
