@@ -26,10 +26,13 @@ BOOL WritePathFileFor(const CString& installDir) {
     bytes[4 + 2 * i] = static_cast<char>(installDir[i] & 0xFF);
     bytes[4 + 2 * i + 1] = static_cast<char>(installDir[i] >> 8);
   }
+  // Written at every start, it mostly holds these bytes already: then it is
+  // left alone, sparing a rewrite and two syncs to the disk.
+  const std::string path = qm::ResolveNativePath(qm::ToNativePath(GetPathFilePath()));
+  if (qm::FileHoldsExactly(path, bytes, kPathFileMode)) return TRUE;
   // Written whole beside the old file and renamed over it: a full disk or a
   // crash leaves the old file, and a link planted in its place is replaced,
   // never written through.
-  const std::string path = qm::ResolveNativePath(qm::ToNativePath(GetPathFilePath()));
   return qm::ReplaceFile(path, bytes, kPathFileMode) == 0 ? TRUE : FALSE;
 }
 

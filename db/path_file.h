@@ -12,7 +12,8 @@ inline constexpr WCHAR kPathFileName[] = u"quillmere.pth";
 CString GetPathFilePath();
 // Writes `installDir` to the path file, replacing the file whole (a file or
 // link in its place is replaced, never written through); makes the system
-// folder when missing. FALSE when the file could not be written whole: the
+// folder when missing. A file that already holds exactly these bytes is left
+// as it is, not rewritten. FALSE when the file could not be written whole: the
 // file is then as it was.
 BOOL WritePathFileFor(const CString& installDir);
 // Writes the install folder (GetInstallDir) to the path file.

@@ -47,6 +47,28 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+bool FileHoldsExactly(const std::string& path, std::string_view bytes, mode_t mode) {
+  // O_NOFOLLOW: a link is never "the file"; O_NONBLOCK: a FIFO planted there
+  // does not hold the start up (fstat then refuses it).
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_mode & 07777) != mode || static_cast<size_t>(st.st_size) != bytes.size()) {
+    return false;
+  }
+  // One byte more than expected is asked for, so a file that grew since the
+  // fstat does not pass.
+  std::string held(bytes.size() + 1, '\0');
+  size_t got = 0;
+  while (got < held.size()) {
+    const ssize_t n = ::read(fd.get(), held.data() + got, held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got == bytes.size() && std::string_view(held.data(), got) == bytes;
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";

@@ -16,6 +16,12 @@ namespace qm {
 // then as it was and the temporary file is gone.
 int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
+// Whether `path` is already what ReplaceFile(path, bytes, mode) would leave:
+// a regular file itself (not a link), with those permission bits and exactly
+// those bytes. A writer that rewrites the same file at every start can skip
+// the write, and its syncs, when this holds.
+bool FileHoldsExactly(const std::string& path, std::string_view bytes, mode_t mode);
+
 // The file a path finally names: `path` with every symbolic link of its last
 // component followed (a link to a link included), so that a writer can
 // replace the target and keep the link. The target need not exist.

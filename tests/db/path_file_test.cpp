@@ -1,9 +1,13 @@
 #include "db/path_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "db/catalogue.h"
 #include "tests/support/full_disk.h"
@@ -66,6 +70,67 @@ TEST_F(PathFile, APlantedLinkIsReplacedNotFollowed) {
   EXPECT_EQ(dir_.Read("victim"), "not to be touched");
   EXPECT_FALSE(std::filesystem::is_symlink(pth));
   EXPECT_EQ(Written(), std::string("\x04\0\0\0/\0a\0", 8));
+}
+
+// A file that already holds exactly what would be written is left as it is
+// (same file, same time of change); anything else in its place is replaced.
+TEST_F(PathFile, LeftAloneOnlyWhenItHoldsExactlyItsBytes) {
+  using namespace std::string_literals;
+  const std::string written = "\x04\0\0\0/\0a\0"s;  // the file for "/a"
+  const std::string pth = dir_ / "sys/tem/quillmere.pth";
+  const std::string elsewhere = dir_ / "elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    bool leftAlone;
+  } cases[] = {
+      {"the same bytes",
+       [&] {
+         dir_.Write("sys/tem/quillmere.pth", written);
+         ASSERT_EQ(::chmod(pth.c_str(), 0644), 0);
+       },
+       true},
+      {"another folder of the same length", [&] { dir_.Write("sys/tem/quillmere.pth", "\x04\0\0\0/\0b\0"s); }, false},
+      {"the same bytes and one more", [&] { dir_.Write("sys/tem/quillmere.pth", written + "x"); }, false},
+      {"the bytes cut short", [&] { dir_.Write("sys/tem/quillmere.pth", written.substr(0, 7)); }, false},
+      {"an empty file", [&] { dir_.Write("sys/tem/quillmere.pth", ""); }, false},
+      {"the same bytes, readable by its owner only",
+       [&] {
+         dir_.Write("sys/tem/quillmere.pth", written);
+         std::filesystem::permissions(pth, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+       },
+       false},
+      {"a link to a file of the same bytes",
+       [&] {
+         dir_.Write("elsewhere", written);
+         std::filesystem::create_symlink(elsewhere, pth);
+       },
+       false},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(pth.c_str(), 0644), 0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_ / "sys");
+    std::filesystem::remove_all(elsewhere);
+    std::filesystem::create_directories(dir_ / "sys/tem");
+    c.plant();
+    // Marked with a time of change long past: a rewrite gives it a new one.
+    const timespec longAgo[2] = {{1000, 0}, {1000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, pth.c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
+    struct stat before;
+    ASSERT_EQ(::lstat(pth.c_str(), &before), 0);
+
+    ASSERT_TRUE(WritePathFileFor(u"/a"));
+
+    struct stat after;
+    ASSERT_EQ(::lstat(pth.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISREG(after.st_mode));
+    EXPECT_EQ(after.st_mode & 07777, 0644u);
+    EXPECT_EQ(Written(), written);
+    const bool untouched = after.st_ino == before.st_ino && after.st_mtim.tv_sec == 1000;
+    EXPECT_EQ(untouched, c.leftAlone);
+    if (std::filesystem::exists(elsewhere)) EXPECT_EQ(dir_.Read("elsewhere"), written);
+  }
 }
 
 // On a full disk the write fails and the file written before stays whole.
