@@ -19,20 +19,6 @@ void LocalMonthAndDay(int& month0, int& day) {
   day = local.tm_mday;
 }
 
-int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
-                     std::ostream& err) {
-  return PrintTodaysVerseOf(installDir, CString(), month0, day, out, err);
-}
-
-int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
-                       std::ostream& out, std::ostream& err) {
-  std::string verse, messages;
-  const int status = TodaysVerseOf(installDir, preferred, month0, day, verse, messages);
-  err << messages;
-  out << verse;
-  return out.flush() ? status : 1;
-}
-
 namespace {
 
 // The day's verse of the database at `path`, read without expanding more of

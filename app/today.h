@@ -3,7 +3,7 @@
 // the database and the location) on one line, its words on the next.
 #pragma once
 
-#include <ostream>
+#include <iosfwd>
 #include <string>
 
 #include "platform/base/cstring.h"

@@ -129,7 +129,9 @@ TEST_F(PathFile, LeftAloneOnlyWhenItHoldsExactlyItsBytes) {
     EXPECT_EQ(Written(), written);
     const bool untouched = after.st_ino == before.st_ino && after.st_mtim.tv_sec == 1000;
     EXPECT_EQ(untouched, c.leftAlone);
-    if (std::filesystem::exists(elsewhere)) EXPECT_EQ(dir_.Read("elsewhere"), written);
+    if (std::filesystem::exists(elsewhere)) {
+      EXPECT_EQ(dir_.Read("elsewhere"), written);
+    }
   }
 }
 
