@@ -4,10 +4,15 @@
 //
 // Usage: bench_db_open [FILE.gbd] [benchmark flags]; the default file is
 // web-bible.gbd in the build folder.
+//        bench_db_open FILE.gbd --first-open: times the process's first Open
+// alone, before any other work, and prints "MS FAULTS": a reader opens its
+// database once, into memory the process has never touched, where the
+// repeated Opens above reuse the memory the one before gave back.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -100,12 +105,29 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggreg
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
 
+int FirstOpen() {
+  const CString path = CString::FromUtf8(g_path);
+  const long faults = PageFaults();
+  const auto start = std::chrono::steady_clock::now();
+  CBibleDB db;
+  const BOOL opened = db.Open(path);
+  const auto end = std::chrono::steady_clock::now();
+  if (!opened) {
+    std::fprintf(stderr, "%s: the database does not open\n", g_path.c_str());
+    return 1;
+  }
+  std::printf("%.3f %ld\n", std::chrono::duration<double, std::milli>(end - start).count(),
+              PageFaults() - faults);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc > 1 && argv[1][0] != '-') {
     g_path = argv[1];
     --argc;
     ++argv;
   }
+  if (argc > 1 && std::strcmp(argv[1], "--first-open") == 0) return FirstOpen();
   ExpandedGbd file;
   GbdError error = LoadGbdFile(CString::FromUtf8(g_path), file);
   if (error != GbdError::kNone) {

@@ -179,10 +179,13 @@ Timing Paint(qm::Surface& screen, const std::vector<std::uint8_t>* jpeg,
   return t;
 }
 
-double Median(std::vector<double> v) {
+// The value below which `share` of `v` lies (0.5: the median).
+double Percentile(std::vector<double> v, double share) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[static_cast<size_t>(share * static_cast<double>(v.size() - 1))];
 }
+
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
 
 }  // namespace
 
@@ -247,6 +250,8 @@ int main(int argc, char** argv) {
     const double median = Median(run.micros);
     std::printf("%-30s %8.1f us/paint median, %8.1f mean (%zu paints); limit %.0f us: ratio %.3f\n",
                 run.name, median, mean, run.micros.size(), kLimitMicros, median / kLimitMicros);
+    std::printf("%-30s spread: %.1f us at the 10th percentile, %.1f at the 90th\n", "",
+                Percentile(run.micros, 0.1), Percentile(run.micros, 0.9));
     std::printf("%-30s glyph drawing %.1f us/paint = %.0f%% of the paint; %d words drawn above the bottom limit\n",
                 "", run.glyphs / static_cast<double>(run.micros.size()),
                 100.0 * run.glyphs / total, run.drawn);
