@@ -1,6 +1,5 @@
 #include "db/shared_bodies.h"
 
-#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -45,12 +44,5 @@ void ShareBody(const FileIdentity& identity, const SharedBody& body) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   table.DropReleased();
-  auto same = std::find_if(table.entries.begin(), table.entries.end(),
-                           [&](const Entry& entry) { return entry.identity == identity; });
-  if (same != table.entries.end()) {
-    same->header = body.header;
-    same->verses = body.verses;
-  } else {
-    table.entries.push_back(Entry{identity, body.header, body.verses});
-  }
+  table.entries.push_back(Entry{identity, body.header, body.verses});
 }
