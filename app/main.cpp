@@ -15,6 +15,7 @@
 #include "app/stored_today.h"
 #include "db/catalogue.h"
 #include "db/printable_text.h"
+#include "platform/backend/screen_placement.h"
 #include "platform/files/native_path.h"
 
 namespace {
@@ -22,11 +23,16 @@ namespace {
 constexpr const char16_t* kReaderProgram = u"quillmere-reader";
 
 constexpr const char* kUsage =
-    "Usage: quillmere [--scale N] [--screenshot FILE.png] [--today] [--help] [--version]\n"
+    "Usage: quillmere [--scale N | --fullscreen] [--rotate DEGREES] [--screenshot FILE.png]\n"
+    "       quillmere --today | --help | --version\n"
     "A Bible verse reader: one verse at a time, from the verse databases (.gbd\n"
     "files) in the program's own folder.\n"
     "\n"
     "  --scale N              show the 240x320 screen N times as large (default 2)\n"
+    "  --fullscreen           fill the display: the screen at the largest whole\n"
+    "                         factor that fits, centred on black\n"
+    "  --rotate DEGREES       turn the screen 90, 180 or 270 degrees clockwise, for\n"
+    "                         a panel mounted sideways; taps turn with it, keys do not\n"
     "  --screenshot FILE.png  start without a window, paint, write the screen, exit\n"
     "  --today                print the day's verse: \"(DATABASE) location\", then\n"
     "                         its words\n"
@@ -79,10 +85,15 @@ int main(int argc, char** argv) {
   bool screenshot = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
-    if (option == "--scale" || option == "--screenshot") {
+    if (option == "--fullscreen") continue;
+    if (option == "--scale" || option == "--screenshot" || option == "--rotate") {
       const char* value = i + 1 < argc ? argv[i + 1] : "";
       if (option == "--scale" && !IsScale(value)) {
         std::fprintf(stderr, "quillmere: --scale takes a whole number from 1 to %ld\n", kMaxScale);
+        return 2;
+      }
+      if (option == "--rotate" && !qm::ParseRotation(value)) {
+        std::fprintf(stderr, "quillmere: %s\n", qm::kRotateUsage);
         return 2;
       }
       if (*value == '\0') {

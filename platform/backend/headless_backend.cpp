@@ -41,6 +41,17 @@ int HeadlessBackend::UtcOffsetSeconds(std::int64_t nowMs) {
   return clock_ == Clock::kFixed ? 0 : Backend::UtcOffsetSeconds(nowMs);
 }
 
-bool HeadlessBackend::WriteScreenshot(const std::string& path) const { return WritePng(screen_, path); }
+bool HeadlessBackend::WriteScreenshot(const std::string& path) const {
+  if (rotation_ == Rotation::k0) return WritePng(screen_, path);
+  const SIZE size = TurnedSize(rotation_);
+  Surface turned(size.cx, size.cy);
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      const POINT from = ScreenPointOfTurned(rotation_, POINT{x, y});
+      turned.SetPixel(x, y, screen_.Pixel(from.x, from.y));
+    }
+  }
+  return WritePng(turned, path);
+}
 
 }  // namespace qm

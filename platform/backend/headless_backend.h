@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_placement.h"
 
 namespace qm {
 
@@ -30,6 +31,9 @@ class HeadlessBackend final : public Backend {
   void Advance(int milliseconds) { fixedMs_ += milliseconds; }
 
   void SetScreenshotPath(std::string path) { screenshotPath_ = std::move(path); }
+  // The screenshot shows the screen turned as a panel mounted sideways
+  // would show it.
+  void SetRotation(Rotation rotation) { rotation_ = rotation; }
   // Whether the screenshot was asked for and written.
   bool ScreenshotWritten() const { return screenshotWritten_; }
   bool WriteScreenshot(const std::string& path) const;
@@ -48,6 +52,7 @@ class HeadlessBackend final : public Backend {
   std::deque<InputEvent> script_;
   Surface screen_;
   std::string screenshotPath_;
+  Rotation rotation_ = Rotation::k0;
   bool screenshotWritten_ = false;
 };
 

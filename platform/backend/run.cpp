@@ -13,7 +13,16 @@
 namespace qm {
 
 namespace {
+
 constexpr int kMaxScale = 16;
+
+std::string TapValues(Rotation rotation) {
+  const SIZE picture = TurnedSize(rotation);
+  const bool turned = rotation != Rotation::k0;
+  return "--tap takes a point X,Y of the " + std::string(turned ? "turned " : "") +
+         std::to_string(picture.cx) + "x" + std::to_string(picture.cy) + " screen";
+}
+
 }  // namespace
 
 int RunApplication(const RunOptions& options) {
@@ -30,15 +39,20 @@ int RunApplication(const RunOptions& options) {
       for (InputEvent::Kind kind : {InputEvent::Kind::kPointerDown, InputEvent::Kind::kPointerUp}) {
         InputEvent event;
         event.kind = kind;
-        event.point = tap;
+        event.point = ScreenPointOfTurned(options.rotation, tap);
         headless->Push(std::move(event));
       }
     }
     headless->SetScreenshotPath(options.screenshotPath);
+    headless->SetRotation(options.rotation);
     SetBackend(headless.get());
   } else {
     std::string error;
-    window = OpenSdlWindow(options.scale, &error);
+    WindowOptions shown;
+    shown.scale = options.scale;
+    shown.fullscreen = options.fullscreen;
+    shown.rotation = options.rotation;
+    window = OpenSdlWindow(shown, &error);
     if (!window) {
       std::fprintf(stderr, "quillmere: cannot open a window: %s\n", error.c_str());
       return kExitNoWindow;
@@ -98,16 +112,33 @@ bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* 
       }
       options.clockMinutes = hours * 60 + minutes;
       ++i;
+    } else if (std::strcmp(arg, "--fullscreen") == 0) {
+      options.fullscreen = true;
+    } else if (std::strcmp(arg, "--rotate") == 0) {
+      const std::optional<Rotation> rotation = ParseRotation(i + 1 < argc ? argv[i + 1] : nullptr);
+      if (!rotation) {
+        if (error) *error = kRotateUsage;
+        return false;
+      }
+      options.rotation = *rotation;
+      ++i;
     } else if (std::strcmp(arg, "--tap") == 0) {
       int x = -1, y = -1;
       char end = 0;
-      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%d,%d%c", &x, &y, &end) != 2 || x < 0 || y < 0 ||
-          x >= kScreenWidth || y >= kScreenHeight) {
-        if (error) *error = "--tap takes a point X,Y of the 240x320 screen";
+      if (i + 1 >= argc || std::sscanf(argv[i + 1], "%d,%d%c", &x, &y, &end) != 2) {
+        if (error) *error = TapValues(options.rotation);
         return false;
       }
       options.taps.push_back(POINT{x, y});
       ++i;
+    }
+  }
+  // A tap is a point of the picture, which --rotate (before or after) turns.
+  const SIZE picture = TurnedSize(options.rotation);
+  for (const POINT& tap : options.taps) {
+    if (tap.x < 0 || tap.y < 0 || tap.x >= picture.cx || tap.y >= picture.cy) {
+      if (error) *error = TapValues(options.rotation);
+      return false;
     }
   }
   return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/screen_placement.h"
 #include "platform/base/wintypes.h"
 
 namespace qm {
@@ -15,12 +16,18 @@ struct RunOptions {
   Kind kind = Kind::kWindow;
   // Window size: the 240 by 320 screen times `scale` (nearest neighbour).
   int scale = 2;
+  // The whole display instead, at the largest whole factor that fits.
+  bool fullscreen = false;
+  // The screen turned clockwise on the display, for a panel mounted
+  // sideways; also in the screenshot.
+  Rotation rotation = Rotation::k0;
   // Headless: when the program first waits for input, the screen is
   // written here as PNG and every modal loop ends (IDCANCEL).
   std::string screenshotPath;
   // Headless, for pictures that must not change from one run to the next:
   // the clock stands still at this local time of day (minutes after
-  // midnight), and these taps (screen points) come before the screenshot.
+  // midnight), and these taps come before the screenshot: points of the
+  // picture, that is of the turned screen.
   std::optional<int> clockMinutes;
   std::vector<POINT> taps;
 };
@@ -47,9 +54,10 @@ void SetWindowClass(const std::string& name);
 // device), so that no other driver adds lines of its own.
 bool CanOpenDisplay(std::string* reason = nullptr);
 
-// Parses --scale N, --screenshot FILE, --clock HH:MM and --tap X,Y (which
-// may be given more than once) out of argv into `options`; returns false
-// (with a message in `error`) for a bad value.
+// Parses --scale N, --fullscreen, --rotate 0|90|180|270, --screenshot FILE,
+// --clock HH:MM and --tap X,Y (which may be given more than once) out of
+// argv into `options`; returns false (with a message in `error`) for a bad
+// value.
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error);
 
 }  // namespace qm

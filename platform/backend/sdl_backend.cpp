@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/base/cstring.h"
@@ -20,35 +21,23 @@ namespace {
 // The size of icon a desktop shows in title bars and task lists.
 constexpr int kWindowIconSize = 32;
 
-// Where the screen lies on the window: each screen pixel a square of
-// `scale` window pixels, the whole centred in the window.
-struct Placement {
-  int scale = 1;
-  int left = 0;
-  int top = 0;
-
-  static Placement Fitting(int windowWidth, int windowHeight) {
-    Placement p;
-    p.scale = std::max(1, std::min(windowWidth / kScreenWidth, windowHeight / kScreenHeight));
-    p.left = std::max(0, (windowWidth - kScreenWidth * p.scale) / 2);
-    p.top = std::max(0, (windowHeight - kScreenHeight * p.scale) / 2);
-    return p;
-  }
-  // The screen point under a window point (outside the screen near a margin).
-  POINT ToScreen(int x, int y) const {
-    auto down = [this](int v) { return v >= 0 ? v / scale : -((-v + scale - 1) / scale); };
-    return POINT{down(x - left), down(y - top)};
-  }
-};
+InputEvent Make(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
 
 }  // namespace
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   Surface shown{kScreenWidth, kScreenHeight};  // the screen as last presented
-  Placement placement;
+  Rotation rotation = Rotation::k0;
+  ScreenPlacement placement;
   std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
   bool buttonDown = false;
+  bool pressOnBorder = false;  // the press went nowhere, and so does its release
+  std::optional<SDL_FingerID> finger;  // the finger that is the pointer
   POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
   SDL_Cursor* waitCursor = nullptr;
   SDL_Cursor* arrowCursor = nullptr;
@@ -60,14 +49,58 @@ struct SdlBackend::Impl {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
+  // The stylus touches or leaves the window at window point (x, y). A press
+  // on the black border around the screen goes nowhere.
+  void Press(bool down, int x, int y, std::vector<InputEvent>& out) {
+    if (down) pressOnBorder = !placement.ShowsScreenAt(x, y);
+    if (pressOnBorder) {
+      if (!down) pressOnBorder = false;
+      return;
+    }
+    buttonDown = down;
+    pointer = placement.ScreenPointAt(x, y);
+    InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
+    ev.point = pointer;
+    out.push_back(std::move(ev));
+  }
+  // Past the screen's edge while pressed: a drag, which the window that
+  // took the press follows.
+  void Move(int x, int y, std::vector<InputEvent>& out) {
+    pointer = placement.ScreenPointAt(x, y);
+    if (!buttonDown) return;
+    InputEvent ev = Make(InputEvent::Kind::kPointerMove);
+    ev.point = pointer;
+    out.push_back(std::move(ev));
+  }
+  // A finger of a touch screen that SDL reads from the kernel (KMS/DRM):
+  // SDL names no window for it and makes no mouse events of it, so the
+  // first finger down is the pointer here. Its place is a fraction of the
+  // touch screen, which is the panel the window fills. On a desktop SDL
+  // names the window and taps with the mouse already.
+  void Touch(const SDL_TouchFingerEvent& t, std::vector<InputEvent>& out) {
+    if (t.windowID != 0) return;
+    if (t.type == SDL_FINGERDOWN && finger) return;  // a second finger
+    if (t.type != SDL_FINGERDOWN && finger != t.fingerId) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const int x = std::clamp(static_cast<int>(t.x * static_cast<float>(width)), 0, std::max(0, width - 1));
+    const int y = std::clamp(static_cast<int>(t.y * static_cast<float>(height)), 0, std::max(0, height - 1));
+    if (t.type == SDL_FINGERMOTION) {
+      Move(x, y, out);
+      return;
+    }
+    const bool down = t.type == SDL_FINGERDOWN;
+    finger = down ? std::optional<SDL_FingerID>(t.fingerId) : std::nullopt;
+    Press(down, x, y, out);
+  }
+
   // The one place where the screen goes onto the window: the part `damage`
-  // of `shown`, scaled by a whole factor, nearest neighbour, into the
-  // window's own surface (plain memory the system shows; no OpenGL). With
-  // `all`, the margins are cleared as well.
+  // of `shown`, turned, scaled by a whole factor, nearest neighbour, into
+  // the window's own surface. With `all`, the border is cleared as well.
   void PutOnWindow(RECT damage, bool all) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
-    placement = Placement::Fitting(target->w, target->h);
+    placement = ScreenPlacement::Fitting(target->w, target->h, rotation);
     if (all) {
       SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
       damage = RECT{0, 0, kScreenWidth, kScreenHeight};
@@ -77,66 +110,98 @@ struct SdlBackend::Impl {
     damage.right = std::min<LONG>(damage.right, kScreenWidth);
     damage.bottom = std::min<LONG>(damage.bottom, kScreenHeight);
     if (damage.right <= damage.left || damage.bottom <= damage.top) return;
+    const RECT turned = TurnedRect(rotation, damage);
     const int s = placement.scale;
-    const int width = (damage.right - damage.left) * s;
+    const int width = (turned.right - turned.left) * s;
+    const int windowLeft = placement.left + turned.left * s;
     // The part that fits on the window, should it be smaller than the screen.
-    const int shownWidth = std::min(width, target->w - placement.left - damage.left * s);
+    const int shownWidth = std::min(width, target->w - windowLeft);
     row.resize(static_cast<size_t>(width));
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    for (int y = damage.top; y < damage.bottom; ++y) {
-      const std::uint32_t* from = shown.Row(y) + damage.left;
-      for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = from[x / s];
+    for (int y = turned.top; y < turned.bottom; ++y) {
+      for (int x = turned.left; x < turned.right; ++x) {
+        const POINT from = ScreenPointOfTurned(rotation, POINT{x, y});
+        std::fill_n(row.begin() + (x - turned.left) * s, s, shown.Pixel(from.x, from.y));
+      }
       for (int k = 0; k < s; ++k) {
         const int windowY = placement.top + y * s + k;
         if (windowY >= target->h || shownWidth <= 0) break;
         auto* to = static_cast<BYTE*>(target->pixels) + static_cast<size_t>(windowY) * target->pitch +
-                   static_cast<size_t>(placement.left + damage.left * s) * target->format->BytesPerPixel;
+                   static_cast<size_t>(windowLeft) * target->format->BytesPerPixel;
         SDL_ConvertPixels(shownWidth, 1, SDL_PIXELFORMAT_XRGB8888, row.data(), width * 4,
                           target->format->format, to, target->pitch);
       }
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_Rect changed{placement.left + damage.left * s, placement.top + damage.top * s, width,
-                     (damage.bottom - damage.top) * s};
+    SDL_Rect changed{windowLeft, placement.top + turned.top * s, width, (turned.bottom - turned.top) * s};
     if (all) changed = SDL_Rect{0, 0, target->w, target->h};
     SDL_UpdateWindowSurfaceRects(window, &changed, 1);
   }
 };
 
-int FittingScale(int requested, int usableWidth, int usableHeight) {
+int FittingScale(int requested, int usableWidth, int usableHeight, Rotation rotation) {
+  const SIZE turned = TurnedSize(rotation);
   int scale = std::max(1, requested);
-  while (scale > 1 && (kScreenWidth * scale > usableWidth || kScreenHeight * scale > usableHeight)) {
-    --scale;
-  }
+  while (scale > 1 && (turned.cx * scale > usableWidth || turned.cy * scale > usableHeight)) --scale;
   return scale;
 }
 
-std::unique_ptr<SdlBackend> SdlBackend::Open(int scale, std::string* error) {
-  scale = std::max(1, scale);
+namespace {
+
+// SDL's driver for a panel without a desktop (KMS/DRM), as opposed to a
+// window system.
+bool DriverWithoutDesktop() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && SDL_strcasecmp(driver, "kmsdrm") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a finger taps as the mouse does
-  // The window's surface in plain memory, never through OpenGL: a small
-  // screen needs no graphics driver, and Mesa's would cost a hundred
-  // megabytes and many threads.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  // A window taller than the desktop hides the menu bar off the screen.
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    const int fitting = FittingScale(scale, usable.w, usable.h);
-    if (fitting != scale) {
-      std::fprintf(stderr,
-                   "quillmere: a window %d times the screen does not fit the desktop; "
-                   "%d times instead\n",
-                   scale, fitting);
-      scale = fitting;
+  const bool withoutDesktop = DriverWithoutDesktop();
+  // The window's surface in plain memory, never through OpenGL: a small
+  // screen needs no graphics driver, and Mesa's would cost a hundred
+  // megabytes and many threads. On KMS/DRM SDL has no such surface; there
+  // it shows the window's surface through OpenGL ES, its only way.
+  if (!withoutDesktop) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  SDL_Rect area{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Without a desktop the window is always the whole panel, in the mode the
+  // panel has: a window of another size would switch the panel to the mode
+  // nearest that size.
+  if (options.fullscreen || withoutDesktop) {
+    if (SDL_GetDisplayBounds(0, &area) != 0) {
+      if (error) *error = SDL_GetError();
+      return nullptr;
     }
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else {
+    int scale = std::max(1, options.scale);
+    // A window taller than the desktop hides the menu bar off the screen.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const int fitting = FittingScale(scale, usable.w, usable.h, options.rotation);
+      if (fitting != scale) {
+        std::fprintf(stderr,
+                     "quillmere: a window %d times the screen does not fit the desktop; "
+                     "%d times instead\n",
+                     scale, fitting);
+        scale = fitting;
+      }
+    }
+    const SIZE turned = TurnedSize(options.rotation);
+    area.w = turned.cx * scale;
+    area.h = turned.cy * scale;
   }
   auto impl = std::make_unique<Impl>();
-  impl->window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_SHOWN);
+  impl->rotation = options.rotation;
+  impl->window = SDL_CreateWindow("Quillmere", area.x, area.y, area.w, area.h, flags);
   if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -229,39 +294,21 @@ UINT VirtualKeyFromSdl(int key, bool numLock) {
   return 0;
 }
 
-namespace {
-
-InputEvent Make(InputEvent::Kind kind) {
-  InputEvent e;
-  e.kind = kind;
-  return e;
-}
-
-}  // namespace
-
 void SdlBackend::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
-  bool& buttonDown = impl_->buttonDown;
-  POINT& pointer = impl_->pointer;
+  const POINT& pointer = impl_->pointer;
   SDL_Window* w = impl_->window;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.button != SDL_BUTTON_LEFT) return;
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      buttonDown = down;
-      pointer = impl_->placement.ToScreen(e.button.x, e.button.y);
-      InputEvent ev = Make(down ? InputEvent::Kind::kPointerDown : InputEvent::Kind::kPointerUp);
-      ev.point = pointer;
-      out.push_back(std::move(ev));
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) impl_->Press(e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, out);
       return;
-    }
     case SDL_MOUSEMOTION:
-      pointer = impl_->placement.ToScreen(e.motion.x, e.motion.y);
-      if (buttonDown) {
-        InputEvent ev = Make(InputEvent::Kind::kPointerMove);
-        ev.point = pointer;
-        out.push_back(std::move(ev));
-      }
+      impl_->Move(e.motion.x, e.motion.y, out);
+      return;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      impl_->Touch(e.tfinger, out);
       return;
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
@@ -394,8 +441,8 @@ bool CanOpenSdlDisplay(std::string* reason) {
 }  // namespace qm
 
 // The module's entry points (platform/backend/sdl_module.h).
-extern "C" qm::Backend* QmOpenSdlWindow(int scale, std::string* error) {
-  return qm::SdlBackend::Open(scale, error).release();
+extern "C" qm::Backend* QmOpenSdlWindow(const qm::WindowOptions& options, std::string* error) {
+  return qm::SdlBackend::Open(options, error).release();
 }
 
 extern "C" bool QmCanOpenSdlDisplay(std::string* reason) { return qm::CanOpenSdlDisplay(reason); }

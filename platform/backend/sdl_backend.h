@@ -1,6 +1,7 @@
-// The SDL2 back end: a real window showing the screen scaled by a whole
-// factor, nearest neighbour, drawn into the window's own surface without
-// OpenGL; mouse and touch as taps, keys, text and wheel. Works wherever SDL
+// The SDL2 back end: a real window, or the whole display, showing the
+// screen turned as asked and scaled by a whole factor, nearest neighbour,
+// drawn into the window's own surface (without OpenGL where the driver
+// allows); mouse and touch as taps, keys, text and wheel. Works wherever SDL
 // has a video driver (X11, Wayland, KMSDRM). Built into the module that the
 // program loads for a window (platform/backend/sdl_module.h).
 #pragma once
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl_module.h"
 
 union SDL_Event;
 
@@ -18,7 +20,7 @@ namespace qm {
 class SdlBackend final : public Backend {
  public:
   // Null, with a one-line reason in `error`, when no window can be opened.
-  static std::unique_ptr<SdlBackend> Open(int scale, std::string* error);
+  static std::unique_ptr<SdlBackend> Open(const WindowOptions& options, std::string* error);
   ~SdlBackend() override;
 
   void Present(const Surface& screen, const RECT& damage) override;
@@ -37,9 +39,10 @@ class SdlBackend final : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// The largest whole factor, at most `requested`, at which the screen fits in
-// a desktop area of usableWidth by usableHeight; 1 when none does.
-int FittingScale(int requested, int usableWidth, int usableHeight);
+// The largest whole factor, at most `requested`, at which the screen, turned
+// by `rotation`, fits in a desktop area of usableWidth by usableHeight; 1
+// when none does.
+int FittingScale(int requested, int usableWidth, int usableHeight, Rotation rotation);
 
 // Whether SDL can show a window here; `reason` says why not.
 bool CanOpenSdlDisplay(std::string* reason);

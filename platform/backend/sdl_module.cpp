@@ -16,9 +16,9 @@ Function Find(const char* name, std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenSdlWindow(int scale, std::string* error) {
+std::unique_ptr<Backend> OpenSdlWindow(const WindowOptions& options, std::string* error) {
   auto open = Find<OpenSdlWindowFunction>(kOpenSdlWindowSymbol, error);
-  return std::unique_ptr<Backend>(open != nullptr ? open(scale, error) : nullptr);
+  return std::unique_ptr<Backend>(open != nullptr ? open(options, error) : nullptr);
 }
 
 bool CanOpenDisplay(std::string* reason) {

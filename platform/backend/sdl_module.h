@@ -9,24 +9,37 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_placement.h"
 
 namespace qm {
 
 // In modules/ of the program's folder (platform/files/program_module.h).
 inline constexpr const char* kSdlModuleFile = "quillmere-sdl.so";
 
+// How the window shows the screen.
+struct WindowOptions {
+  // A window of the (turned) screen times `scale`, made smaller when it
+  // would not fit the desktop.
+  int scale = 2;
+  // The whole display instead, the screen at the largest whole factor that
+  // fits, centred on black; `scale` is then not used.
+  bool fullscreen = false;
+  // For a panel mounted sideways: the screen turned clockwise, and taps
+  // turned back the same way. Keys are not turned.
+  Rotation rotation = Rotation::k0;
+};
+
 // The module's entry points, looked up by these names.
 extern "C" {
-using OpenSdlWindowFunction = Backend* (*)(int scale, std::string* error);
+using OpenSdlWindowFunction = Backend* (*)(const WindowOptions& options, std::string* error);
 using SdlDisplayFunction = bool (*)(std::string* reason);
 }
 inline constexpr const char* kOpenSdlWindowSymbol = "QmOpenSdlWindow";
 inline constexpr const char* kSdlDisplaySymbol = "QmCanOpenSdlDisplay";
 
 // In the program: loads the module (once; it stays loaded) and opens the
-// window, scaled by `scale` (made smaller when it would not fit the
-// desktop). Null, with a one-line reason in `error`, when there is no module
+// window. Null, with a one-line reason in `error`, when there is no module
 // or no window can be opened.
-std::unique_ptr<Backend> OpenSdlWindow(int scale, std::string* error);
+std::unique_ptr<Backend> OpenSdlWindow(const WindowOptions& options, std::string* error);
 
 }  // namespace qm

@@ -10,6 +10,9 @@
 # to the file named in XVFB_LOG, for tests that check how a program uses
 # its display.
 #
+# The screen is 800x800 unless XVFB_SCREEN names another size
+# (WIDTHxHEIGHTxDEPTH), for tests of a full-screen window.
+#
 # Usage: with_xvfb.sh COMMAND [ARG...]
 set -eu
 work=$(mktemp -d)
@@ -28,7 +31,7 @@ trap 'exit 130' INT
 # The display number arrives through a pipe: reading it waits for exactly
 # the moment the server is ready, and ends at once if the server dies first.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -noreset -audit 4 -nolisten tcp -screen 0 800x800x24 \
+Xvfb -displayfd 3 -noreset -audit 4 -nolisten tcp -screen 0 "${XVFB_SCREEN:-800x800x24}" \
   3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 display=

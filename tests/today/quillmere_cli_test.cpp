@@ -202,4 +202,30 @@ TEST(QuillmereCommandLine, HelpVersionAndUnknownOptions) {
   }
 }
 
+TEST(QuillmereCommandLine, ABadTurnIsRefusedInOneLine) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  const std::string shot = " --screenshot " + qmtest::ShellQuote(scratch / "shot.png");
+  for (const std::string& program : {scratch / "install/quillmere", scratch / "install/quillmere-reader"}) {
+    for (const char* arguments : {"--rotate 45", "--rotate", "--rotate 90.0 --fullscreen",
+                                  "--fullscreen --rotate -90"}) {
+      qmtest::CommandResult r = qmtest::RunCommand(scratch, program, arguments + shot);
+      EXPECT_EQ(r.status, 2) << program << " " << arguments;
+      EXPECT_EQ(r.out, "") << arguments;
+      EXPECT_EQ(Lines(r.err), 1) << r.err;
+      EXPECT_NE(r.err.find("--rotate"), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
+  }
+  // Good ones go through the launcher to the screenshot, turned.
+  qmtest::CommandResult good =
+      qmtest::RunCommand(scratch, scratch / "install/quillmere", "--fullscreen --rotate 270" + shot);
+  EXPECT_EQ(good.status, 0) << good.err;
+  qm::Surface turned;
+  ASSERT_TRUE(qm::ReadPng(scratch / "shot.png", turned));
+  EXPECT_EQ(turned.width(), 320);
+  EXPECT_EQ(turned.height(), 240);
+}
+
 }  // namespace

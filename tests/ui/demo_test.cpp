@@ -164,4 +164,105 @@ TEST(RunArguments, AStillClockAndATapGiveTheSamePictureEveryTime) {
   EXPECT_FALSE(same(plain, tapped));  // the tap opened the first menu
 }
 
+TEST(RunArguments, RotateAndFullscreenAndTapsOfTheTurnedScreen) {
+  using qm::Rotation;
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string error;
+    Rotation rotation;
+    bool fullscreen;
+  } cases[] = {
+      {{"--rotate", "90"}, true, "", Rotation::k90, false},
+      {{"--fullscreen", "--rotate", "270"}, true, "", Rotation::k270, true},
+      {{"--rotate", "180", "--fullscreen"}, true, "", Rotation::k180, true},
+      {{"--rotate", "0"}, true, "", Rotation::k0, false},
+      // A turned screen is 320 wide and 240 high, whichever comes first.
+      {{"--rotate", "90", "--tap", "319,239"}, true, "", Rotation::k90, false},
+      {{"--tap", "319,239", "--rotate", "270"}, true, "", Rotation::k270, false},
+      {{"--rotate", "90", "--tap", "20,300"}, false, "--tap takes a point X,Y of the turned 320x240 screen",
+       Rotation::k90, false},
+      {{"--rotate", "180", "--tap", "300,20"}, false, "--tap takes a point X,Y of the turned 240x320 screen",
+       Rotation::k180, false},
+      {{"--rotate", "45"}, false, qm::kRotateUsage, Rotation::k0, false},
+      {{"--rotate", "-90"}, false, qm::kRotateUsage, Rotation::k0, false},
+      {{"--rotate"}, false, qm::kRotateUsage, Rotation::k0, false},
+      {{"--rotate", "--fullscreen"}, false, qm::kRotateUsage, Rotation::k0, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("quillmere-reader")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    qm::RunOptions options;
+    std::string error;
+    const std::string line = c.args[0] + std::string(c.args.size() > 1 ? " " : "") + (c.args.size() > 1 ? c.args[1] : "");
+    EXPECT_EQ(qm::ParseRunArguments(static_cast<int>(argv.size()), argv.data(), options, &error), c.ok) << line;
+    EXPECT_EQ(error, c.error) << line;
+    if (c.ok) {
+      EXPECT_EQ(options.rotation, c.rotation) << line;
+      EXPECT_EQ(options.fullscreen, c.fullscreen) << line;
+    }
+  }
+}
+
+// The demonstration's screenshot, turned by `rotation`, after taps given as
+// points of that turned picture.
+qm::Surface TurnedDemoScreen(qm::Rotation rotation, const std::vector<POINT>& taps, const std::string& path) {
+  std::remove(path.c_str());
+  theApp.onInitInstance = [] {
+    demo::CDemoDlg dlg;
+    theApp.m_pMainWnd = &dlg;
+    dlg.DoModal();
+    theApp.m_pMainWnd = nullptr;
+    return FALSE;
+  };
+  qm::RunOptions options;
+  options.kind = qm::RunOptions::Kind::kHeadless;
+  options.screenshotPath = path;
+  options.clockMinutes = 9 * 60 + 41;
+  options.rotation = rotation;
+  options.taps = taps;
+  EXPECT_EQ(qm::RunApplication(options), 0);
+  theApp.onInitInstance = nullptr;
+  qm::Surface shot;
+  EXPECT_TRUE(qm::ReadPng(path, shot));
+  std::remove(path.c_str());
+  return shot;
+}
+
+TEST(RunArguments, ATurnedScreenshotIsTheScreenTurnedAndItsTapsTurnBack) {
+  // The upright screen after a tap on the first menu-bar button; then the
+  // same tap where each turned picture shows that button. Written out here
+  // rather than computed, each turn clockwise: (x, y) of the upright screen
+  // lies at (319 - y, x) turned 90, (239 - x, 319 - y) turned 180 and
+  // (y, 239 - x) turned 270.
+  const POINT tap{20, 310};
+  const qm::Surface upright = TurnedDemoScreen(qm::Rotation::k0, {tap}, "ui-demo-turned-0.png");
+  ASSERT_EQ(upright.width(), 240);
+  struct Case {
+    qm::Rotation rotation;
+    int width, height;
+    POINT tap;
+  } cases[] = {
+      {qm::Rotation::k90, 320, 240, {319 - 310, 20}},
+      {qm::Rotation::k180, 240, 320, {239 - 20, 319 - 310}},
+      {qm::Rotation::k270, 320, 240, {310, 239 - 20}},
+  };
+  for (const Case& c : cases) {
+    const int degrees = static_cast<int>(c.rotation);
+    const qm::Surface turned =
+        TurnedDemoScreen(c.rotation, {c.tap}, "ui-demo-turned-" + std::to_string(degrees) + ".png");
+    ASSERT_EQ(turned.width(), c.width) << degrees;
+    ASSERT_EQ(turned.height(), c.height) << degrees;
+    int differing = 0;
+    for (int y = 0; y < 320; ++y) {
+      for (int x = 0; x < 240; ++x) {
+        const int tx = degrees == 90 ? 319 - y : degrees == 180 ? 239 - x : y;
+        const int ty = degrees == 90 ? x : degrees == 180 ? 319 - y : 239 - x;
+        if (turned.Pixel(tx, ty) != upright.Pixel(x, y)) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the screen turned " << degrees << " degrees that differ";
+  }
+}
+
 }  // namespace
