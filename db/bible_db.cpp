@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/file.h"
+
 BOOL CBibleDB::Release() {
   m_pText = nullptr;
   m_pVerses.reset();
@@ -23,22 +25,38 @@ CBibleDB& CBibleDB::operator=(CBibleDB&& other) noexcept {
 
 BOOL CBibleDB::Open(LPCTSTR path) {
   Release();
-  ExpandedGbd file;
-  if (LoadGbdFile(path, file) != GbdError::kNone) return FALSE;
+  CFile file;
+  if (!OpenGbdFile(path, file)) return FALSE;
+  FileIdentity identity;
+  const bool identified = file.GetIdentity(identity) != FALSE;
+  SharedBody body;
+  if (identified) body = FindSharedBody(identity);
+  if (!body.verses) {
+    if (!Expand(std::move(file), body)) return FALSE;
+    if (identified) ShareBody(identity, body);
+  }
   HeapBlock<GbdHeader> header(static_cast<GbdHeader*>(std::malloc(sizeof(GbdHeader))));
   if (!header) return FALSE;
-  *header = file.header;
-  // The table is stored little-endian; elsewhere it is turned round in place.
-  if constexpr (std::endian::native == std::endian::big) {
-    for (DWORD i = 0; i < file.header.dwVerseCount; ++i) {
-      const VerseEntry entry = file.Entry(i);
-      std::memcpy(file.body.get() + static_cast<size_t>(i) * kVerseEntrySize, &entry, sizeof entry);
-    }
-  }
-  m_pText = reinterpret_cast<const char*>(file.Text());
-  m_pVerses.reset(reinterpret_cast<VerseEntry*>(file.body.release()));
+  *header = body.header;
+  m_pText = reinterpret_cast<const char*>(body.verses.get() + body.header.dwVerseCount);
+  m_pVerses = std::move(body.verses);
   m_pHeader = std::move(header);
   return TRUE;
+}
+
+bool CBibleDB::Expand(CFile&& file, SharedBody& body) {
+  ExpandedGbd expanded;
+  if (LoadGbdFile(std::move(file), expanded) != GbdError::kNone) return false;
+  // The table is stored little-endian; elsewhere it is turned round in place.
+  if constexpr (std::endian::native == std::endian::big) {
+    for (DWORD i = 0; i < expanded.header.dwVerseCount; ++i) {
+      const VerseEntry entry = expanded.Entry(i);
+      std::memcpy(expanded.body.get() + static_cast<size_t>(i) * kVerseEntrySize, &entry, sizeof entry);
+    }
+  }
+  body.header = expanded.header;
+  body.verses.reset(reinterpret_cast<VerseEntry*>(expanded.body.release()), FreeDeleter{});
+  return true;
 }
 
 std::string_view CBibleDB::GetVerseBytes(int index) const {

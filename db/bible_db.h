@@ -5,8 +5,14 @@
 // refused and leaves the object empty. The verse table and the text block
 // stay where the expansion put them, one after the other in one block of the
 // C heap, so that neither is copied: m_pVerses owns that block and m_pText
-// points into it. The object gives its blocks back to the C heap on Release,
-// reopen or destruction.
+// points into it.
+//
+// The block is immutable, and objects open on the same unchanged file share
+// it: an Open of a file that another object in this process already holds,
+// and that has not changed since (see db/shared_bodies.h), takes that
+// object's block instead of expanding the file again. The block goes back to
+// the C heap when the last object holding it is released, reopened or
+// destroyed; deleting the file meanwhile changes nothing for them.
 #pragma once
 
 #include <cstdlib>
@@ -14,8 +20,11 @@
 #include <string_view>
 
 #include "db/gbd_format.h"
+#include "db/shared_bodies.h"
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
+
+class CFile;
 
 class CBibleDB {
  public:
@@ -35,7 +44,7 @@ class CBibleDB {
   // in `text`. FALSE, with `text` emptied, for an index outside the table or
   // an empty object.
   BOOL GetVerse(CString& text, int index) const;
-  // Frees the three blocks; the object is empty. Always TRUE.
+  // Lets go of what the object holds; the object is empty. Always TRUE.
   BOOL Release();
 
   // The verse count: m_pHeader->dwVerseCount, or 0 when empty.
@@ -46,7 +55,11 @@ class CBibleDB {
   std::string_view GetVerseBytes(int index) const;
 
   // The blocks, as their users read them; all null when the object is empty.
-  HeapBlock<VerseEntry[]> m_pVerses;  // the verse table, N entries, then the text block
-  HeapBlock<GbdHeader> m_pHeader;     // the header
-  const char* m_pText = nullptr;      // the text block, inside m_pVerses's block
+  std::shared_ptr<const VerseEntry[]> m_pVerses;  // the verse table, N entries, then the text block
+  HeapBlock<GbdHeader> m_pHeader;                 // the header
+  const char* m_pText = nullptr;                  // the text block, inside m_pVerses's block
+
+ private:
+  // Expands and checks the open file into `body`; false when it is not sound.
+  static bool Expand(CFile&& file, SharedBody& body);
 };

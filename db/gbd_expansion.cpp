@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "db/lzw_expander.h"
 #include "platform/base/large_block.h"
@@ -30,9 +31,15 @@ GbdExpansion::GbdExpansion() = default;
 GbdExpansion::~GbdExpansion() = default;
 
 GbdError GbdExpansion::Open(LPCTSTR path) {
-  path_ = CString(path);
-  // Read only: an installed database folder is not writable by its users.
-  if (!file_.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return error_ = GbdError::kCannotOpen;
+  CFile file;
+  if (!OpenGbdFile(path, file)) return error_ = GbdError::kCannotOpen;
+  return Open(std::move(file));
+}
+
+GbdError GbdExpansion::Open(CFile&& file) {
+  file_ = std::move(file);
+  path_ = file_.GetFilePath();
+  if (!file_.IsOpen()) return error_ = GbdError::kCannotOpen;
   const ULONGLONG length = file_.GetLength();
   if (length < kGbdHeaderSize) return error_ = GbdError::kTooShort;
   if (length - kGbdHeaderSize > kGbdMaxBodySize) return error_ = GbdError::kTooLarge;

@@ -35,6 +35,8 @@ class GbdExpansion {
   // Opens the file at `path` for reading only, reads its header and expands
   // the verse table. Call one Open, once.
   GbdError Open(LPCTSTR path);
+  // The same over a file its caller opened for reading, which this takes.
+  GbdError Open(CFile&& file);
   // The same over a whole file held in memory, which must outlive this.
   GbdError Open(const BYTE* file, size_t size);
 

@@ -1,5 +1,7 @@
 #include "db/gbd_format.h"
 
+#include <utility>
+
 #include "db/gbd_expansion.h"
 
 const char* DescribeGbdError(GbdError error) {
@@ -57,4 +59,15 @@ GbdError LoadGbdFile(LPCTSTR path, ExpandedGbd& out) {
   out = ExpandedGbd{};
   GbdExpansion expansion;
   return Expand(expansion, expansion.Open(path), out);
+}
+
+GbdError LoadGbdFile(CFile&& file, ExpandedGbd& out) {
+  out = ExpandedGbd{};
+  GbdExpansion expansion;
+  return Expand(expansion, expansion.Open(std::move(file)), out);
+}
+
+BOOL OpenGbdFile(LPCTSTR path, CFile& file) {
+  // Read only: an installed database folder is not writable by its users.
+  return file.Open(path, CFile::modeRead | CFile::shareDenyWrite);
 }

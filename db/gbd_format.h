@@ -9,6 +9,8 @@
 
 #include "platform/base/wintypes.h"
 
+class CFile;
+
 struct GbdHeader {
   DWORD dwVerseCount;  // N, the number of verse-table entries
   DWORD dwReserved;    // read with the header, never interpreted
@@ -78,3 +80,8 @@ GbdError ExpandGbd(const BYTE* file, size_t size, ExpandedGbd& out);
 // Reads the file at `path` for reading only, expands and checks it; the file
 // is closed again before this returns.
 GbdError LoadGbdFile(LPCTSTR path, ExpandedGbd& out);
+// The same over a file opened by OpenGbdFile, which this takes.
+GbdError LoadGbdFile(CFile&& file, ExpandedGbd& out);
+// Opens the file at `path` as every reader of a database does: for reading
+// only, sharing it with other readers but not with a writer.
+BOOL OpenGbdFile(LPCTSTR path, CFile& file);

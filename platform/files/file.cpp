@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <utility>
 
 #include "platform/files/native_path.h"
@@ -117,6 +118,23 @@ ULONGLONG CFile::GetLength() const {
   struct stat st;
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
   return static_cast<ULONGLONG>(st.st_size);
+}
+
+BOOL CFile::GetIdentity(FileIdentity& identity) const {
+  identity = FileIdentity{};
+  if (fd_ < 0) return FALSE;
+  // The clock is read first, and the coarse one, which file systems stamp
+  // with: a change after it cannot carry an earlier time.
+  struct timespec now;
+  struct stat st;
+  if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 || ::fstat(fd_, &st) != 0) return FALSE;
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  identity.size = static_cast<std::uint64_t>(st.st_size);
+  identity.modified = FileTime{st.st_mtim.tv_sec, static_cast<std::int32_t>(st.st_mtim.tv_nsec)};
+  identity.changed = FileTime{st.st_ctim.tv_sec, static_cast<std::int32_t>(st.st_ctim.tv_nsec)};
+  identity.settled = IsSettled(identity.changed, FileTime{now.tv_sec, static_cast<std::int32_t>(now.tv_nsec)});
+  return TRUE;
 }
 
 BOOL CFile::SetLength(ULONGLONG length) {

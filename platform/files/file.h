@@ -11,6 +11,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
+#include "platform/files/file_identity.h"
 
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
@@ -57,6 +58,9 @@ class CFile {
   ULONGLONG SeekToEnd() { return static_cast<ULONGLONG>(Seek(0, end)); }
   ULONGLONG GetPosition() const;
   ULONGLONG GetLength() const;
+  // The open file's identity, settled or not as the clock stands now (see
+  // file_identity.h). FALSE when nothing is open or the state cannot be read.
+  BOOL GetIdentity(FileIdentity& identity) const;
   BOOL SetLength(ULONGLONG length);
   // Writes the file's data through to the disk.
   BOOL Flush();

@@ -6,25 +6,9 @@
 # as the window did. Each step waits for what it should show on the screen.
 # Usage: window_options.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
 set -euo pipefail
-scale=2
-work="$(mktemp -d)"
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QUILLMERE_REGISTRY="$work/registry.reg"
-export QUILLMERE_SYSTEM_DIR="$work/system"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-. "$(dirname "$0")/../support/find_window.sh"
+. "$(dirname "$0")/window_support.sh" "$1" "$2"
 
-# An install folder of its own: the reader with its window module, and two
-# databases; "psalm" is the stored one.
-mkdir -p "$work/install/modules"
-cp "$1" "$work/install/quillmere"
-cp "$2" "$work/install/quillmere-reader"
-cp "$(dirname "$2")/modules/quillmere-sdl.so" "$work/install/modules/"
+# The install folder holds two databases; "psalm" is the stored one.
 app="$work/install/quillmere"
 {
   printf 'Psalm 23:1\tYahweh is my shepherd: I shall lack nothing.\n'

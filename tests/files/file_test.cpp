@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "tests/support/answer_unless_stuck.h"
 #include "tests/support/temp_dir.h"
@@ -129,6 +130,65 @@ TEST(CFile, MoveHandsOverTheOpenFile) {
   CFile b(std::move(a));
   EXPECT_FALSE(a.IsOpen());  // NOLINT(bugprone-use-after-move): moved-from state is defined
   EXPECT_EQ(ReadAll(b), "abc");
+}
+
+// Which step a stamp was taken at, judged by its trailing zeros, and whether
+// the clock has gone a whole step past it.
+TEST(FileIdentity, SettledOnceTheClockIsAWholeStepPastTheChange) {
+  struct Case {
+    FileTime changed;
+    FileTime now;
+    bool settled;
+  } cases[] = {
+      {{100, 123456789}, {100, 123456789}, false},  // the same tick
+      {{100, 123456789}, {100, 123456790}, true},
+      {{100, 123456789}, {99, 999999999}, false},   // the clock behind the file
+      {{100, 120000000}, {100, 129999999}, false},  // 10 ms steps
+      {{100, 120000000}, {100, 130000000}, true},
+      {{100, 999999990}, {100, 999999999}, false},  // a step into the next second
+      {{100, 999999990}, {101, 0}, true},
+      {{100, 0}, {101, 999999999}, false},          // whole seconds: two of them
+      {{100, 0}, {102, 0}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSettled(c.changed, c.now), c.settled)
+        << c.changed.seconds << "." << c.changed.nanoseconds << " at " << c.now.seconds << "."
+        << c.now.nanoseconds;
+  }
+  EXPECT_EQ(StampStepNanoseconds({5, 123456789}), 1);
+  EXPECT_EQ(StampStepNanoseconds({5, 500000000}), 100000000);
+  EXPECT_EQ(StampStepNanoseconds({5, 0}), 2000000000);
+}
+
+TEST(CFile, IdentityNamesTheFileAndTheStateItIsIn) {
+  qmtest::TempDir dir;
+  FileIdentity none;
+  EXPECT_FALSE(CFile().GetIdentity(none));
+  dir.Write("f", "abc");
+  dir.Write("g", "abc");
+  CFile a, b, other;
+  ASSERT_TRUE(a.Open(dir.Wide("f"), CFile::modeRead | CFile::shareDenyNone));
+  ASSERT_TRUE(b.Open(dir.Wide("F"), CFile::modeRead | CFile::shareDenyNone));
+  ASSERT_TRUE(other.Open(dir.Wide("g"), CFile::modeRead | CFile::shareDenyNone));
+  FileIdentity first, second, third;
+  ASSERT_TRUE(a.GetIdentity(first));
+  ASSERT_TRUE(b.GetIdentity(second));
+  ASSERT_TRUE(other.GetIdentity(third));
+  EXPECT_EQ(first, second);  // two descriptors, one file
+  EXPECT_EQ(first.size, 3u);
+  EXPECT_NE(first, third);   // the same bytes in another file
+  // Once settled, a rewrite of the same size shows, through the descriptor
+  // already open as through a new one.
+  while (a.GetIdentity(first) && !first.settled) std::this_thread::yield();
+  ASSERT_TRUE(first.settled);
+  dir.Write("f", "xyz");
+  ASSERT_TRUE(a.GetIdentity(second));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second.size, 3u);
+  CFile c;
+  ASSERT_TRUE(c.Open(dir.Wide("f"), CFile::modeRead | CFile::shareDenyNone));
+  ASSERT_TRUE(c.GetIdentity(third));
+  EXPECT_EQ(second, third);
 }
 
 }  // namespace
