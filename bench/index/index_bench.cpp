@@ -49,8 +49,8 @@ void Label(benchmark::State& state, int verses) {
   state.SetLabel(std::string(NameOf(state)) + ", " + std::to_string(verses) + " verses");
 }
 
-void BM_DatabaseOpen(benchmark::State& state) {
-  const CString path = DatabasePath(CString::FromUtf8(NameOf(state)));
+// Opens the database at `path` again and again, as the Index does.
+void TimeOpens(benchmark::State& state, const CString& path) {
   int verses = 0;
   qmbench::FaultCounter faults(state);
   for (auto _ : state) {
@@ -59,6 +59,10 @@ void BM_DatabaseOpen(benchmark::State& state) {
     verses = static_cast<int>(db.GetVerseCount());
   }
   Label(state, verses);
+}
+
+void BM_DatabaseOpen(benchmark::State& state) {
+  TimeOpens(state, DatabasePath(CString::FromUtf8(NameOf(state))));
 }
 
 // A file written a moment ago (the large database, on the first run) is
@@ -92,14 +96,7 @@ class ReaderDatabase {
 void BM_DatabaseOpenBesideReader(benchmark::State& state) {
   const CString path = DatabasePath(CString::FromUtf8(NameOf(state)));
   ReaderDatabase reader(state, path);
-  int verses = 0;
-  qmbench::FaultCounter faults(state);
-  for (auto _ : state) {
-    CBibleDB db;
-    if (!db.Open(path)) state.SkipWithError("the database does not open");
-    verses = static_cast<int>(db.GetVerseCount());
-  }
-  Label(state, verses);
+  TimeOpens(state, path);
 }
 
 // Runs the Index once: `more` queues what happens after its first paint

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "platform/ui/control_util.h"
 #include "platform/ui/list_view_behaviour.h"
 #include "platform/ui/paint_util.h"
 #include "platform/ui/theme.h"
@@ -17,13 +18,7 @@ void ListViewBehaviour::MeasureFont() {
   HFONT font = ListViewFont(w_);
   if (font == measuredFont_) return;
   measuredFont_ = font;
-  HDC hdc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(hdc, font);
-  TEXTMETRIC tm{};
-  GetTextMetrics(hdc, &tm);
-  SelectObject(hdc, old);
-  DeleteDC(hdc);
-  textHeight_ = std::max<int>(tm.tmHeight, 1);
+  textHeight_ = std::max(LineHeight(font), 1);
   rowHeight_ = textHeight_ + 4;
 }
 

@@ -23,10 +23,6 @@ app="$work/install/quillmere"
 printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tarnwick\\Quillmere\\Init]\n"DBName"="psalm"\n' \
   >"$QUILLMERE_REGISTRY"
 
-# One xdotool run moves and clicks, so the click cannot overtake the move.
-tap() {  # tap X Y (device screen coordinates)
-  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
-}
 key() { xdotool key --window "$wid" --delay 50 "$@"; }
 shot() { import -window "$wid" "$1"; }
 # The colour of a device pixel in a fresh screenshot.
@@ -34,24 +30,8 @@ pixel() {
   shot "$work/probe.png"
   convert "$work/probe.png" -format "%[pixel:p{$(($1 * scale)),$(($2 * scale))}]" info:
 }
-# Waits until the command succeeds: the screen shows what the last step
-# should show. The test's time limit is the only clock; what was awaited is
-# said first, so that a test that runs out of time tells where.
-wait_until() {
-  local what="$1"
-  shift
-  echo "waiting, or else: $what"
-  until "$@"; do
-    kill -0 "$app_pid" 2>/dev/null || fail "the reader ended: $what"
-    sleep 0.05
-  done
-}
-is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
-# The work area, or its title bar, of a window screenshot at device size.
-work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
+# The title bar of a window screenshot, at device size.
 title_bar() { convert "$1" -sample "$((100 / scale))%" -crop 240x22+0+26 +repage "$2"; }
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 
 TAB_STRIP="srgb(232,234,238)"     # left of the sheet's first tab
 LIST_FRAME="srgb(96,100,110)"     # the frame of an open list

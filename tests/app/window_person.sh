@@ -24,15 +24,7 @@ FONT_SIZE_Y=187
 LARGE_X=192
 LARGE_Y=187
 
-# Screen points of the 240x320 device screen, in the window's pixels. One
-# xdotool run moves and clicks, so the click cannot overtake the move.
-tap() {  # tap X Y (device screen coordinates)
-  xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) click 1
-}
 key() { xdotool key --window "$wid" "$@"; }
-# The work area of a window screenshot, at device size.
-work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
 
 # What the work area must show for a stored view: the reader started
 # without a window on settings that hold it. VerseInx and Size (in hex).

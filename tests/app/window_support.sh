@@ -45,6 +45,10 @@ keep_screen() { shot; cp "$work/shot.png" "$work/before.png"; }
 changed() { shot; [ "$(compare -metric AE "$work/before.png" "$work/shot.png" null: 2>&1 || true)" != "0" ]; }
 is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
+# Whether two pictures are the same, pixel for pixel.
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+# The work area of a window screenshot, at device size.
+work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
 # One xdotool run moves and presses, so a press cannot overtake its move.
 at() { echo mousemove --window "$wid" $(($1 * scale + 1)) $(($2 * scale + 1)); }
 tap() { xdotool $(at "$1" "$2") click 1; }

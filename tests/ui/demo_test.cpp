@@ -123,8 +123,9 @@ TEST(RunArguments, ClockAndTapsForPicturesThatStayTheSame) {
   }
 }
 
-// The screen of the demonstration after `taps`, with the clock at 09:41.
-qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) {
+// The demonstration's screenshot, turned by `rotation`, after taps given as
+// points of that turned picture, with the clock at 09:41.
+qm::Surface TurnedDemoScreen(qm::Rotation rotation, const std::vector<POINT>& taps, const std::string& path) {
   std::remove(path.c_str());
   theApp.onInitInstance = [] {
     demo::CDemoDlg dlg;
@@ -137,6 +138,7 @@ qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) 
   options.kind = qm::RunOptions::Kind::kHeadless;
   options.screenshotPath = path;
   options.clockMinutes = 9 * 60 + 41;
+  options.rotation = rotation;
   options.taps = taps;
   EXPECT_EQ(qm::RunApplication(options), 0);
   theApp.onInitInstance = nullptr;
@@ -144,6 +146,11 @@ qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) 
   EXPECT_TRUE(qm::ReadPng(path, shot));
   std::remove(path.c_str());
   return shot;
+}
+
+// The upright screen of the demonstration after `taps`.
+qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) {
+  return TurnedDemoScreen(qm::Rotation::k0, taps, path);
 }
 
 TEST(RunArguments, AStillClockAndATapGiveTheSamePictureEveryTime) {
@@ -202,31 +209,6 @@ TEST(RunArguments, RotateAndFullscreenAndTapsOfTheTurnedScreen) {
       EXPECT_EQ(options.fullscreen, c.fullscreen) << line;
     }
   }
-}
-
-// The demonstration's screenshot, turned by `rotation`, after taps given as
-// points of that turned picture.
-qm::Surface TurnedDemoScreen(qm::Rotation rotation, const std::vector<POINT>& taps, const std::string& path) {
-  std::remove(path.c_str());
-  theApp.onInitInstance = [] {
-    demo::CDemoDlg dlg;
-    theApp.m_pMainWnd = &dlg;
-    dlg.DoModal();
-    theApp.m_pMainWnd = nullptr;
-    return FALSE;
-  };
-  qm::RunOptions options;
-  options.kind = qm::RunOptions::Kind::kHeadless;
-  options.screenshotPath = path;
-  options.clockMinutes = 9 * 60 + 41;
-  options.rotation = rotation;
-  options.taps = taps;
-  EXPECT_EQ(qm::RunApplication(options), 0);
-  theApp.onInitInstance = nullptr;
-  qm::Surface shot;
-  EXPECT_TRUE(qm::ReadPng(path, shot));
-  std::remove(path.c_str());
-  return shot;
 }
 
 TEST(RunArguments, ATurnedScreenshotIsTheScreenTurnedAndItsTapsTurnBack) {
