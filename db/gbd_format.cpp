@@ -69,5 +69,8 @@ GbdError LoadGbdFile(CFile&& file, ExpandedGbd& out) {
 
 BOOL OpenGbdFile(LPCTSTR path, CFile& file) {
   // Read only: an installed database folder is not writable by its users.
-  return file.Open(path, CFile::modeRead | CFile::shareDenyWrite);
+  // Without a lock: a database is replaced whole by rename, never written
+  // in place, and a lock that any reader of the file may hold must not keep
+  // another user's reader out.
+  return file.Open(path, CFile::modeRead | CFile::shareDenyNone);
 }

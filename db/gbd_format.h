@@ -83,5 +83,5 @@ GbdError LoadGbdFile(LPCTSTR path, ExpandedGbd& out);
 // The same over a file opened by OpenGbdFile, which this takes.
 GbdError LoadGbdFile(CFile&& file, ExpandedGbd& out);
 // Opens the file at `path` as every reader of a database does: for reading
-// only, sharing it with other readers but not with a writer.
+// only and without a lock, which nobody else's lock can then refuse.
 BOOL OpenGbdFile(LPCTSTR path, CFile& file);

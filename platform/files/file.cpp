@@ -27,9 +27,12 @@ int OpenFlagsFor(UINT flags) {
   return native;
 }
 
-// Asking for the file alone takes the lock exclusively; sharing takes it shared.
+// Asking for the file alone takes the lock exclusively; sharing takes it
+// shared; denying nothing takes none, so that no other holder of the file,
+// another user's process included, can keep such an opener out.
 int LockFor(UINT flags) {
   UINT share = flags & kShareMask;
+  if (share == CFile::shareDenyNone) return 0;
   bool alone = share == CFile::shareCompat || share == CFile::shareExclusive ||
                share == CFile::shareDenyRead;
   return (alone ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -59,7 +62,8 @@ BOOL CFile::Open(LPCTSTR path, UINT flags) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return FALSE;
   struct stat st;
-  bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LockFor(flags)) == 0;
+  const int lock = LockFor(flags);
+  bool usable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (lock == 0 || ::flock(fd, lock) == 0);
   if (usable && (flags & modeCreate) && !(flags & modeNoTruncate)) {
     usable = ::ftruncate(fd, 0) == 0;
   }

@@ -2,9 +2,12 @@
 //
 // Open follows the device: the last path component matches an existing file
 // without regard to letter case. The share flags are kept with advisory locks
-// (flock) that every CFile takes, so two openers that both ask for the file
-// alone, or one alone and one sharing, refuse each other, within one program
-// or across programs. Nothing throws: failures come back as results.
+// (flock), so two openers that both ask for the file alone, or one alone and
+// one sharing, refuse each other, within one program or across programs. An
+// opener that denies nothing (shareDenyNone) takes no lock and is refused by
+// none: any user who can read a file can lock it, so a reader of files that
+// are only ever replaced whole (by rename) opens them so. Nothing throws:
+// failures come back as results.
 #pragma once
 
 #include <cstdint>

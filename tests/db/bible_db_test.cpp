@@ -7,6 +7,7 @@
 
 #include "platform/files/file.h"
 #include "tests/db/gbd_fixtures.h"
+#include "tests/support/other_user_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -150,24 +151,32 @@ TEST(CBibleDB, OpensAreIndependentAndReleaseEmpties) {
   EXPECT_FALSE(first.GetVerse(text, 0));
 }
 
-TEST(CBibleDB, OpensReadOnlyFilesAndFilesOthersAreReading) {
+TEST(CBibleDB, OpensReadOnlyFilesAndFilesOthersHoldLocked) {
   qmtest::TempDir dir;
   dir.Write("ro.gbd", GoodGbd({"(R 1:1) read only"}));
   std::filesystem::permissions(dir / "ro.gbd", std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::group_read);
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
   CFile reader;
   ASSERT_TRUE(reader.Open(dir.Wide("ro.gbd"), CFile::modeRead | CFile::shareDenyWrite));
   CBibleDB db;
   ASSERT_TRUE(db.Open(dir.Wide("ro.gbd")));
   EXPECT_EQ(db.GetVerseCount(), 1u);
-  // A writer holding the file alone keeps readers out until it is done.
   reader.Close();
-  std::filesystem::permissions(dir / "ro.gbd", std::filesystem::perms::owner_all);
-  CFile writer;
-  ASSERT_TRUE(writer.Open(dir.Wide("ro.gbd"), CFile::modeReadWrite));
-  EXPECT_FALSE(db.Open(dir.Wide("ro.gbd")));
-  writer.Close();
+  // A database is replaced whole, never written in place: a lock anyone who
+  // can read it may take, here another user's exclusive one, keeps no
+  // reader out.
+  CFile alone;
+  ASSERT_TRUE(alone.Open(dir.Wide("ro.gbd"), CFile::modeRead | CFile::shareExclusive));
   EXPECT_TRUE(db.Open(dir.Wide("ro.gbd")));
+  alone.Close();
+  const qmtest::OtherUserLock other(dir / "ro.gbd");
+  ASSERT_TRUE(other.Held());
+  CBibleDB again;
+  ASSERT_TRUE(again.Open(dir.Wide("ro.gbd")));
+  CString text;
+  ASSERT_TRUE(again.GetVerse(text, 0));
+  EXPECT_EQ(text, CString(u"(R 1:1) read only"));
 }
 
 TEST(GbdWriter, RefusesInputsThatBreakTheFormat) {

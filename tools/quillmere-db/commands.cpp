@@ -204,7 +204,7 @@ std::string AfterTheBody(const std::string& path) {
   // is some megabytes, and byte by byte, into fresh pages, took ten times
   // as long as checking it.
   CFile file;
-  if (!file.Open(WidePath(path), CFile::modeRead | CFile::shareDenyWrite)) return {};
+  if (!file.Open(WidePath(path), CFile::modeRead | CFile::shareDenyNone)) return {};
   const ULONGLONG length = file.GetLength();
   if (length < kGbdHeaderSize || length > UINT_MAX) return {};
   const size_t size = static_cast<size_t>(length);
