@@ -21,12 +21,18 @@ constexpr int kMenuBarImageSize = 16;
 
 constexpr LPCWSTR kSettingsCaption = u"Settings";
 
+// While a large database is still being expanded beside the window, the
+// window looks this often whether the rest proved damaged.
+constexpr UINT_PTR kExpansionTimer = 1;
+constexpr UINT kExpansionCheckMs = 20;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReaderDlg, CDialog)
   ON_WM_KEYDOWN()
   ON_WM_PAINT()
   ON_WM_INITMENUPOPUP()
+  ON_WM_TIMER()
   ON_COMMAND(ID_OPTIONS, OnOptions)
   ON_COMMAND(ID_PREV_VERSE, OnPrevVerse)
   ON_COMMAND(ID_NEXT_VERSE, OnNextVerse)
@@ -80,18 +86,52 @@ void CReaderDlg::OpenDatabaseAtStart() {
   // like a missing database.
   const CString path = DatabasePath(m_strDBName);
   if (path.IsEmpty() || !m_db.Open(path)) {
-    CString name = m_strDBName;
-    FindFirstDatabase(name);
-    if (!SwitchDatabase(TRUE, name)) {
-      // A damaged first file must not hide the sound databases after it.
-      for (const CString& other : ListDatabases())
-        if (other != name && SwitchDatabase(TRUE, other)) break;
-    }
+    OpenFallbackDatabase(CString());
+  } else {
+    WatchExpansion();
+  }
+  // A stored index outside the database starts at the first verse.
+  if (m_nVerseIndex < 0 || m_nVerseIndex >= GetVerseCount()) m_nVerseIndex = 0;
+}
+
+// The first database of the folder that opens, other than `refused`.
+void CReaderDlg::OpenFallbackDatabase(const CString& refused) {
+  CString name = m_strDBName;
+  FindFirstDatabase(name);
+  if (name == refused || !SwitchDatabase(TRUE, name)) {
+    // A damaged first file must not hide the sound databases after it.
+    for (const CString& other : ListDatabases())
+      if (other != name && other != refused && SwitchDatabase(TRUE, other)) break;
   }
   // Every database of the folder was tried: the view names them.
   if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetInstallDir(), ListDatabases());
-  // A stored index outside the database starts at the first verse.
+}
+
+// A large database is shown before it is whole; should its rest prove
+// damaged, it is refused then as it would have been at its open.
+void CReaderDlg::WatchExpansion() {
+  if (GetSafeHwnd() == nullptr) return;
+  if (m_db.GetExpansion() == CBibleDB::Expansion::kGrowing) {
+    SetTimer(kExpansionTimer, kExpansionCheckMs);
+  } else {
+    KillTimer(kExpansionTimer);
+  }
+}
+
+void CReaderDlg::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kExpansionTimer) return CDialog::OnTimer(nIDEvent);
+  const CBibleDB::Expansion expansion = m_db.GetExpansion();
+  if (expansion == CBibleDB::Expansion::kGrowing) return;
+  KillTimer(kExpansionTimer);
+  if (expansion != CBibleDB::Expansion::kDamaged) return;
+  const CString refused = m_strDBName;
+  m_db.Release();
+  std::fprintf(stderr, "quillmere: the verse database %s is damaged; another is shown\n",
+               DatabasePath(refused).ToUtf8().c_str());
+  OpenFallbackDatabase(refused);
   if (m_nVerseIndex < 0 || m_nVerseIndex >= GetVerseCount()) m_nVerseIndex = 0;
+  m_nFirstLine = 0;
+  Repaint();
 }
 
 void CReaderDlg::OnOK() {
@@ -123,6 +163,7 @@ BOOL CReaderDlg::SwitchDatabase(BOOL bForce, LPCTSTR name) {
   m_db = std::move(opened);  // replaced only once its successor has opened
   m_strDBName = newName;
   if (m_nVerseIndex < 0 || GetVerseCount() <= m_nVerseIndex) m_nVerseIndex = 0;
+  WatchExpansion();
   Repaint();
   return TRUE;
 }

@@ -63,6 +63,7 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnPaint();
   afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnOptions();
   afx_msg void OnPrevVerse();
   afx_msg void OnNextVerse();
@@ -85,6 +86,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
 
  private:
   void OpenDatabaseAtStart();
+  void OpenFallbackDatabase(const CString& refused);
+  void WatchExpansion();
   void SayNotStored();
   void SendDatabase(BOOL bEmail);
   // Shows from its first line a verse chosen in the Search or the Index.

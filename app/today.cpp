@@ -22,11 +22,13 @@ void LocalMonthAndDay(int& month0, int& day) {
 namespace {
 
 // The day's verse of the database at `path`, read without expanding more of
-// the file than the verse needs: a whole Bible's day's verse lies near its
-// start. False when the file is not a readable database.
+// the file than the window does before it shows a verse: a whole Bible's
+// day's verse lies near its start. False when the file is not a database the
+// window would show, checked as the window checks it.
 bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
   GbdExpansion database;
   if (path.IsEmpty() || database.Open(path) != GbdError::kNone) return false;
+  if (database.CheckBeforeShowing() != GbdError::kNone) return false;
   const DWORD index = static_cast<DWORD>(DayVerseIndex(month0, day, database.verseCount()));
   std::string_view bytes;
   if (database.Verse(index, bytes) != GbdError::kNone) return false;

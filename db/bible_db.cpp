@@ -4,12 +4,16 @@
 #include <cstring>
 #include <utility>
 
+#include "db/gbd_expansion.h"
+#include "db/growing_body.h"
 #include "platform/files/file.h"
+
 
 BOOL CBibleDB::Release() {
   m_pText = nullptr;
   m_pVerses.reset();
   m_pHeader.reset();
+  m_body.reset();
   return TRUE;
 }
 
@@ -19,6 +23,7 @@ CBibleDB& CBibleDB::operator=(CBibleDB&& other) noexcept {
     m_pVerses = std::move(other.m_pVerses);
     m_pHeader = std::move(other.m_pHeader);
     m_pText = std::exchange(other.m_pText, nullptr);
+    m_body = std::move(other.m_body);
   }
   return *this;
 }
@@ -29,54 +34,84 @@ BOOL CBibleDB::Open(LPCTSTR path) {
   if (!OpenGbdFile(path, file)) return FALSE;
   FileIdentity identity;
   const bool identified = file.GetIdentity(identity) != FALSE;
-  SharedBody body;
+  std::shared_ptr<const GrowingBody> body;
   if (identified) body = FindSharedBody(identity);
-  if (!body.verses) {
-    if (!Expand(std::move(file), body)) return FALSE;
+  if (!body) {
+    body = Expand(std::move(file));
+    if (!body) return FALSE;
     if (identified) ShareBody(identity, body);
   }
   HeapBlock<GbdHeader> header(static_cast<GbdHeader*>(std::malloc(sizeof(GbdHeader))));
   if (!header) return FALSE;
-  *header = body.header;
-  m_pText = reinterpret_cast<const char*>(body.verses.get() + body.header.dwVerseCount);
-  m_pVerses = std::move(body.verses);
+  *header = body->header();
+  const auto* table = reinterpret_cast<const VerseEntry*>(body->data());
+  m_pText = reinterpret_cast<const char*>(table + header->dwVerseCount);
+  m_pVerses = std::shared_ptr<const VerseEntry[]>(body, table);
   m_pHeader = std::move(header);
+  m_body = std::move(body);
   return TRUE;
 }
 
-bool CBibleDB::Expand(CFile&& file, SharedBody& body) {
+std::shared_ptr<const GrowingBody> CBibleDB::Expand(CFile&& file) {
+  // The table is stored little-endian; elsewhere it is turned round in place
+  // once the whole body is there (the expansion reads back what it wrote).
+  if (std::endian::native == std::endian::little && file.GetLength() > kGbdHeaderSize + kGbdCheckedWholeBody) {
+    auto expansion = std::make_unique<GbdExpansion>();
+    if (expansion->Open(std::move(file)) != GbdError::kNone) return {};
+    if (expansion->CheckBeforeShowing() != GbdError::kNone) return {};
+    return std::make_shared<const GrowingBody>(std::move(expansion));
+  }
   ExpandedGbd expanded;
-  if (LoadGbdFile(std::move(file), expanded) != GbdError::kNone) return false;
-  // The table is stored little-endian; elsewhere it is turned round in place.
+  if (LoadGbdFile(std::move(file), expanded) != GbdError::kNone) return {};
   if constexpr (std::endian::native == std::endian::big) {
     for (DWORD i = 0; i < expanded.header.dwVerseCount; ++i) {
       const VerseEntry entry = expanded.Entry(i);
       std::memcpy(expanded.body.get() + static_cast<size_t>(i) * kVerseEntrySize, &entry, sizeof entry);
     }
   }
-  body.header = expanded.header;
-  body.verses.reset(reinterpret_cast<VerseEntry*>(expanded.body.release()), FreeDeleter{});
+  return std::make_shared<const GrowingBody>(expanded.header, std::move(expanded.body), expanded.bodySize);
+}
+
+CBibleDB::Expansion CBibleDB::GetExpansion() const {
+  if (!m_body) return Expansion::kWhole;
+  GbdError error;
+  if (!m_body->Ended(error)) return Expansion::kGrowing;
+  return error == GbdError::kNone ? Expansion::kWhole : Expansion::kDamaged;
+}
+
+BOOL CBibleDB::WaitUntilWhole() const {
+  return !m_body || m_body->WaitUntilWhole() == GbdError::kNone ? TRUE : FALSE;
+}
+
+bool CBibleDB::ReadVerseBytes(int index, std::string_view& bytes) const {
+  bytes = {};
+  if (index < 0 || static_cast<DWORD>(index) >= GetVerseCount()) return false;
+  const VerseEntry& entry = m_pVerses[static_cast<size_t>(index)];
+  // Open checked that the entry lies within what the text block can hold;
+  // its text may still be on its way, or lie after damage.
+  const size_t end = static_cast<size_t>(GetVerseCount()) * kVerseEntrySize + entry.dwOffset + entry.dwLength;
+  if (!m_body->WaitFor(end)) return false;
+  const char* start = m_pText + entry.dwOffset;
+  const void* zero = std::memchr(start, 0, entry.dwLength);
+  size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - start) : entry.dwLength;
+  bytes = std::string_view(start, length);
   return true;
 }
 
 std::string_view CBibleDB::GetVerseBytes(int index) const {
-  if (index < 0 || static_cast<DWORD>(index) >= GetVerseCount()) return {};
-  const VerseEntry& entry = m_pVerses[static_cast<size_t>(index)];
-  const char* start = m_pText + entry.dwOffset;
-  // Open checked that the entry lies inside the text block.
-  const void* zero = std::memchr(start, 0, entry.dwLength);
-  size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - start) : entry.dwLength;
-  return std::string_view(start, length);
+  std::string_view bytes;
+  ReadVerseBytes(index, bytes);
+  return bytes;
 }
 
 BOOL CBibleDB::GetVerse(CString& text, int index) const {
   text.Empty();
-  if (index < 0 || static_cast<DWORD>(index) >= GetVerseCount()) return FALSE;
   // The text is copied to a zero-terminated scratch area and converted from
   // the code page up to the first zero byte. The area is the caller's stack,
   // so the call is reentrant.
+  std::string_view bytes;
+  if (!ReadVerseBytes(index, bytes)) return FALSE;
   char scratch[kMaxVerseLength + 1];
-  std::string_view bytes = GetVerseBytes(index);
   std::memcpy(scratch, bytes.data(), bytes.size());
   scratch[bytes.size()] = '\0';
   text = static_cast<LPCSTR>(scratch);

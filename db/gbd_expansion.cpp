@@ -62,6 +62,8 @@ GbdError GbdExpansion::Open(const BYTE* file, size_t size) {
 GbdError GbdExpansion::Start(size_t compressedSize, const BYTE* body) {
   if (header_.dwVerseCount == 0) return error_ = GbdError::kNoVerses;
   const size_t capacity = compressedSize * kGbdExpansionLimit;
+  capacity_ = capacity;
+  compressedSize_ = compressedSize;
   // The table cannot fit: refuse before spending memory on the expansion.
   if (TableSize() > capacity) return error_ = GbdError::kTableTruncated;
   block_.reset(static_cast<BYTE*>(qm::AllocateLargeBlock(capacity)));
@@ -176,6 +178,23 @@ GbdError GbdExpansion::Verse(DWORD index, std::string_view& text) {
   text = std::string_view(bytes, zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes)
                                       : entry.dwLength);
   return GbdError::kNone;
+}
+
+size_t GbdExpansion::expanded() const { return expander_ ? expander_->expanded() : 0; }
+
+GbdError GbdExpansion::CheckTable() const {
+  if (!expander_ || expander_->expanded() < TableSize()) return GbdError::kTableTruncated;
+  const std::uint64_t most = capacity_ - TableSize();
+  for (DWORD i = 0; i < header_.dwVerseCount; ++i) {
+    const VerseEntry entry = Entry(i);
+    if (entry.dwLength > kMaxVerseLength) return GbdError::kVerseTooLong;
+    if (static_cast<std::uint64_t>(entry.dwOffset) + entry.dwLength > most) return GbdError::kEntryOutsideText;
+  }
+  return GbdError::kNone;
+}
+
+GbdError GbdExpansion::CheckBeforeShowing() {
+  return checkedWhole() ? Finish() : CheckTable();
 }
 
 GbdError GbdExpansion::Finish() {

@@ -25,6 +25,13 @@
 
 class LzwExpander;
 
+// A database whose compressed body is at most this size is expanded and
+// checked whole before any of it is shown (a database of days is some
+// 23 KB): that takes less time than a thread expanding it beside the reader
+// would save. Of a larger one, only the header and the verse table are
+// checked before a verse is shown.
+inline constexpr size_t kGbdCheckedWholeBody = 256 * 1024;
+
 class GbdExpansion {
  public:
   GbdExpansion();
@@ -59,6 +66,25 @@ class GbdExpansion {
   // this.
   void LetTextGo() { lettingGo_ = true; }
 
+  // Expands until the first `end` bytes of the body (the verse table, then
+  // the text block) are there, or the stream ends or proves corrupt first;
+  // the first failure. Not while letting text go.
+  GbdError ExpandUpTo(size_t end) { return ExpandThrough(end, 0); }
+  // The body expanded so far, where it stays until the expansion is taken or
+  // destroyed (not while letting text go); expanded() bytes of it.
+  const BYTE* block() const { return block_.get(); }
+  size_t expanded() const;
+  // The most the body may expand to: three times the compressed body.
+  size_t capacity() const { return capacity_; }
+  // Every entry of the table asks for at most 4095 bytes and lies within
+  // the most the text block can hold: kNone, or the rule the table breaks.
+  GbdError CheckTable() const;
+
+  // What every reader of a database checks before it shows a verse: the
+  // whole file when its body is small (Finish), else the table (CheckTable).
+  GbdError CheckBeforeShowing();
+  bool checkedWhole() const { return compressedSize_ <= kGbdCheckedWholeBody; }
+
   // Expands the rest, closes the file and checks every rule of the format.
   GbdError Finish();
   // After a sound Finish: the expanded body (the verse table, then the text
@@ -82,6 +108,8 @@ class GbdExpansion {
   bool lettingGo_ = false;
   bool letGo_ = false;               // some text was let go
   size_t stays_ = 0;                 // the part of the block that never moves
+  size_t capacity_ = 0;
+  size_t compressedSize_ = 0;
   CFile file_;
   size_t bodyLeftToRead_ = 0;
   bool readFailed_ = false;

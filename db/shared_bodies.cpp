@@ -3,12 +3,13 @@
 #include <mutex>
 #include <vector>
 
+#include "db/growing_body.h"
+
 namespace {
 
 struct Entry {
   FileIdentity identity;
-  GbdHeader header;
-  std::weak_ptr<const VerseEntry[]> verses;
+  std::weak_ptr<const GrowingBody> body;
 };
 
 // A handful of entries at most (one per database open at once), so a list.
@@ -17,7 +18,7 @@ struct Table {
   std::vector<Entry> entries;
 
   void DropReleased() {
-    std::erase_if(entries, [](const Entry& entry) { return entry.verses.expired(); });
+    std::erase_if(entries, [](const Entry& entry) { return entry.body.expired(); });
   }
 };
 
@@ -28,21 +29,23 @@ Table& TheTable() {
 
 }  // namespace
 
-SharedBody FindSharedBody(const FileIdentity& identity) {
+std::shared_ptr<const GrowingBody> FindSharedBody(const FileIdentity& identity) {
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   table.DropReleased();
   for (const Entry& entry : table.entries) {
     if (entry.identity != identity) continue;
-    if (auto verses = entry.verses.lock()) return SharedBody{entry.header, std::move(verses)};
+    auto body = entry.body.lock();
+    GbdError error;
+    if (body && !(body->Ended(error) && error != GbdError::kNone)) return body;
   }
   return {};
 }
 
-void ShareBody(const FileIdentity& identity, const SharedBody& body) {
-  if (!identity.settled || !body.verses) return;
+void ShareBody(const FileIdentity& identity, const std::shared_ptr<const GrowingBody>& body) {
+  if (!identity.settled || !body) return;
   Table& table = TheTable();
   std::lock_guard lock(table.mutex);
   table.DropReleased();
-  table.entries.push_back(Entry{identity, body.header, body.verses});
+  table.entries.push_back(Entry{identity, body});
 }

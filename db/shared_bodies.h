@@ -5,8 +5,9 @@
 // reader's own database, and their open then costs no more on a whole Bible
 // than on a few verses.
 //
-// A body is immutable once shared and lives as long as any CBibleDB holds
-// it; the table only refers to it weakly, so it never keeps one alive. A
+// A body is immutable once shared (one still growing only grows) and lives
+// as long as any CBibleDB holds it; the table only refers to it weakly, so
+// it never keeps one alive. A
 // file that changed, even to the same size, has another identity and is
 // expanded afresh; so is one whose identity was not settled when it was
 // read (see platform/files/file_identity.h), which is never offered.
@@ -14,18 +15,13 @@
 
 #include <memory>
 
-#include "db/gbd_format.h"
 #include "platform/files/file_identity.h"
 
-// An expanded body: the verse table, then the text block, in one block.
-struct SharedBody {
-  GbdHeader header{};
-  std::shared_ptr<const VerseEntry[]> verses;
-};
+class GrowingBody;
 
-// The body of a file of this identity that some CBibleDB holds, or an
-// empty one.
-SharedBody FindSharedBody(const FileIdentity& identity);
+// The body of a file of this identity that some CBibleDB holds, whole or
+// still growing, or null. A body found damaged is not given.
+std::shared_ptr<const GrowingBody> FindSharedBody(const FileIdentity& identity);
 // Offers `body`, expanded from a file of this identity, to later opens;
 // only a settled identity is taken.
-void ShareBody(const FileIdentity& identity, const SharedBody& body);
+void ShareBody(const FileIdentity& identity, const std::shared_ptr<const GrowingBody>& body);

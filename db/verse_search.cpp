@@ -18,6 +18,9 @@ constexpr size_t kChunkBytes = 64 * 1024;
 }  // namespace
 
 VerseSearch::VerseSearch(const CBibleDB& db) : db_(db) {
+  // Every verse is searched: the whole text must be there. A database found
+  // damaged on the way is searched as one that does not open: no verse.
+  if (!db.WaitUntilWhole()) return;
   const int count = static_cast<int>(db.GetVerseCount());
   spans_.reserve(static_cast<size_t>(count));
   const char* text = db.m_pText;

@@ -21,7 +21,8 @@
 
 class VerseSearch {
  public:
-  // `db` must stay open, unchanged, while the search is used.
+  // `db` must stay open, unchanged, while the search is used. Waits until
+  // the database is whole; one found damaged meanwhile has no verse.
   explicit VerseSearch(const CBibleDB& db);
 
   // The indices of the verses whose words contain `phrase`, in database

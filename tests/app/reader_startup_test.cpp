@@ -1,5 +1,6 @@
 // Start-up, OK and Exit, run through the application object as the
 // program runs them, on the headless screen.
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "platform/gdi/gdi.h"
 #include "res/resource.h"
 #include "settings/color_table.h"
+#include "db/catalogue.h"
 #include "tests/app/fixture_databases.h"
+#include "tests/db/gbd_fixtures.h"
 #include "tests/app/reader_test_support.h"
 
 using reader_test::ReaderTest;
@@ -254,4 +257,42 @@ TEST_F(ReaderStartupTest, OkThatCannotStoreSaysWhyAndStillCloses) {
             std::string::npos)
       << said;
   EXPECT_TRUE(std::filesystem::is_directory(registry)) << "what was there is left alone";
+}
+
+// A large database is shown before it is whole. When its rest proves
+// damaged, the window refuses it then, as it would have at its open: it
+// falls back to the first database that opens, and paints that.
+TEST_F(ReaderStartupTest, ALargeDatabaseFoundDamagedLaterIsRefusedThen) {
+  std::vector<std::string> texts = qmtest::LargeTexts(6000);
+  const std::string file = qmtest::LaidOutGbd(texts, {{5999, {700000, 10}}});
+  {
+    std::ofstream out(GetInstallDir().ToUtf8() + "/zzlate.gbd.tmp", std::ios::binary);
+    out << file;
+  }
+  const std::string path = GetInstallDir().ToUtf8() + "/zzlate.gbd";
+  ASSERT_EQ(std::rename((path + ".tmp").c_str(), path.c_str()), 0);
+  Store([](ReaderSettings& s) {
+    s.m_strDBName = u"zzlate";
+    s.m_nVerseIndex = 3;
+  });
+  bool checked = false;
+  driver_.Then([&] {
+    CReaderDlg& dlg = MainWindow();
+    EXPECT_EQ(dlg.m_strDBName, CString(u"zzlate")) << "shown before it is whole";
+    EXPECT_EQ(dlg.m_nVerseIndex, 3);
+    EXPECT_FALSE(dlg.m_db.WaitUntilWhole());
+  });
+  driver_.Wait(100).Then([&] {
+    CReaderDlg& dlg = MainWindow();
+    EXPECT_EQ(dlg.m_strDBName, CString(u"alpha")) << "the first database that opens";
+    EXPECT_EQ(dlg.GetVerseCount(), fixtures::kAlphaCount);
+    EXPECT_EQ(dlg.m_nVerseIndex, 3);
+    CString text;
+    ASSERT_TRUE(dlg.m_db.GetVerse(text, 3));
+    EXPECT_EQ(text.ToUtf8(), fixtures::VerseText("alpha", 3));
+    checked = true;
+  });
+  RunProgram();
+  EXPECT_TRUE(checked);
+  std::remove(path.c_str());
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "db/gbd_expansion.h"
 #include "platform/files/file.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/other_user_lock.h"
@@ -214,3 +215,74 @@ TEST(GbdWriter, RefusesABodyLargerThanTheReaderTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The verses of a database read whole by the format's own expansion.
+std::vector<std::string> ExpandedWhole(const std::string& file) {
+  ExpandedGbd whole;
+  std::vector<std::string> verses;
+  if (ExpandGbd(reinterpret_cast<const BYTE*>(file.data()), file.size(), whole) != GbdError::kNone) return verses;
+  for (DWORD i = 0; i < whole.header.dwVerseCount; ++i) {
+    const VerseEntry entry = whole.Entry(i);
+    std::string_view text(reinterpret_cast<const char*>(whole.Text()) + entry.dwOffset, entry.dwLength);
+    verses.emplace_back(text.substr(0, text.find('\0')));
+  }
+  return verses;
+}
+
+}  // namespace
+
+// A large database opens before it is whole and reads exactly as the whole
+// expansion does, in any order, however far its expansion has come.
+TEST(CBibleDB, ALargeDatabaseReadsTheSameWhileItGrows) {
+  const std::vector<std::string> texts = qmtest::LargeTexts(6000);
+  const std::string file = qmtest::GoodGbd(texts);
+  ASSERT_GT(file.size(), kGbdHeaderSize + kGbdCheckedWholeBody) << "the fixture must be a large database";
+  const std::vector<std::string> whole = ExpandedWhole(file);
+  ASSERT_EQ(whole.size(), texts.size());
+  qmtest::TempDir dir;
+  dir.Write("large.gbd", file);
+  for (const bool backwards : {false, true}) {
+    CBibleDB db;
+    ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
+    EXPECT_EQ(db.GetVerseCount(), texts.size());
+    for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
+      const int i = backwards ? static_cast<int>(texts.size()) - 1 - k : k;
+      ASSERT_EQ(db.GetVerseBytes(i), whole[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_TRUE(db.WaitUntilWhole());
+    EXPECT_EQ(db.GetExpansion(), CBibleDB::Expansion::kWhole);
+  }
+  // Opened and let go at once: the expansion stops and its thread ends.
+  for (int i = 0; i < 20; ++i) {
+    CBibleDB db;
+    ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
+  }
+}
+
+// Damage after the table is found as the rest grows: the verses before it
+// stay readable, the ones after read as empty, the object says so, and
+// nobody is given the damaged body again.
+TEST(CBibleDB, DamageFoundWhileGrowingIsReportedAndNeverShared) {
+  std::vector<std::string> texts = qmtest::LargeTexts(6000);
+  const DWORD outside = 700000;  // past the text, within what the file could hold
+  const std::string file = qmtest::LaidOutGbd(texts, {{5999, {outside, 10}}});
+  ASSERT_GT(file.size(), kGbdHeaderSize + kGbdCheckedWholeBody);
+  qmtest::TempDir dir;
+  dir.Write("tail.gbd", file);
+  CBibleDB db;
+  ASSERT_TRUE(db.Open(dir.Wide("tail.gbd")));
+  CString text;
+  ASSERT_TRUE(db.GetVerse(text, 1));
+  EXPECT_EQ(text.ToUtf8(), texts[1]);
+  EXPECT_FALSE(db.WaitUntilWhole());
+  EXPECT_EQ(db.GetExpansion(), CBibleDB::Expansion::kDamaged);
+  EXPECT_FALSE(db.GetVerse(text, 5999));
+  EXPECT_EQ(text, CString());
+  EXPECT_EQ(db.GetVerseBytes(5999), "");
+  CBibleDB again;
+  ASSERT_TRUE(again.Open(dir.Wide("tail.gbd")));
+  EXPECT_NE(again.m_pText, db.m_pText);
+  EXPECT_FALSE(again.WaitUntilWhole());
+}

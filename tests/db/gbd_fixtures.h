@@ -49,4 +49,35 @@ inline std::string RawGbd(DWORD verseCount, DWORD reserved, const std::string& b
   return file + std::string(stream.begin(), stream.begin() + written);
 }
 
+// `count` verse texts "(L i) " and 100 letters that vary, so that the
+// database compresses no better than text does: 5,000 of them make a
+// compressed body well over the size readers check whole at once.
+inline std::vector<std::string> LargeTexts(int count) {
+  std::vector<std::string> texts;
+  unsigned state = 12345;
+  for (int i = 0; i < count; ++i) {
+    std::string text = "(L " + std::to_string(i) + ") ";
+    for (int k = 0; k < 100; ++k) {
+      state = state * 1103515245u + 12345u;
+      text += static_cast<char>((state >> 16) % 5 == 0 ? ' ' : 'a' + (state >> 16) % 26);
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// A file of these texts laid out one after another, with its own table:
+// `entries` in place of the true ones where given (index, entry).
+inline std::string LaidOutGbd(const std::vector<std::string>& texts,
+                              const std::vector<std::pair<size_t, VerseEntry>>& entries = {}) {
+  std::vector<VerseEntry> table;
+  std::string text;
+  for (const std::string& t : texts) {
+    table.push_back(VerseEntry{static_cast<DWORD>(text.size()), static_cast<DWORD>(t.size())});
+    text += t;
+  }
+  for (const auto& [index, entry] : entries) table[index] = entry;
+  return RawGbd(static_cast<DWORD>(table.size()), 0, Table(table) + text);
+}
+
 }  // namespace qmtest

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "app/day_of_year.h"
 #include "app/no_database_message.h"
+#include "db/bible_db.h"
 #include "tests/db/gbd_fixtures.h"
+#include "tests/support/other_user_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -122,6 +125,60 @@ TEST(TodaysVerse, PrefersTheStoredDatabaseWhenItOpens) {
     EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(c.preferred), 0, 1, out, err), 0);
     EXPECT_EQ(out.str(), c.expected) << CString(c.preferred).ToUtf8();
   }
+}
+
+// The day's verse comes from the database the window would show: what the
+// window refuses before it shows a verse (a small file checked whole, the
+// header and the verse table of a large one), the day's verse falls back
+// from, the same way, even when the day's own verse could be read.
+TEST(TodaysVerse, RefusesWhatTheWindowRefusesAndFallsBackTheSameWay) {
+  const std::vector<std::string> large = qmtest::LargeTexts(5000);
+  const DWORD far = 0x7FFFFFF0;
+  struct Case {
+    const char* name;
+    std::string file;
+    bool shown;  // the window opens it, and so the day's verse comes from it
+  } cases[] = {
+      {"small and sound", qmtest::GoodGbd({"(A 1:1) one", "(A 1:2) two", "(A 1:3) three"}), true},
+      {"small, another verse past the text block",
+       qmtest::RawGbd(3, 0, qmtest::Table({{0, 11}, {11, 11}, {40, 11}}) + "(A 1:1) one(A 1:2) two"), false},
+      {"small, expanding beyond three times after the day's verse",
+       qmtest::RawGbd(2, 0, qmtest::Table({{0, 1}, {0, 1}}) + std::string(40000, 'z')), false},
+      {"large and sound", qmtest::LaidOutGbd(large), true},
+      {"large, another verse of 4096 bytes", qmtest::LaidOutGbd(large, {{4000, {0, 4096}}}), false},
+      {"large, another verse beyond what the file can hold", qmtest::LaidOutGbd(large, {{4000, {far, 10}}}),
+       false},
+  };
+  for (const auto& c : cases) {
+    qmtest::TempDir dir;
+    dir.Write("a.gbd", c.file);
+    dir.Write("z-good.gbd", qmtest::GoodGbd({"(Z 1:1) zero", "(Z 1:2) good"}));
+    CBibleDB window;
+    EXPECT_EQ(window.Open(dir.Wide("a.gbd")) != FALSE, c.shown) << c.name;
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(u"a"), 0, 1, out, err), 0) << c.name;
+    const std::string fromA = out.str().substr(0, 4);
+    EXPECT_EQ(fromA == "(A) ", c.shown) << c.name << ": " << out.str();
+    if (!c.shown) {
+      EXPECT_EQ(out.str(), "(Z-GOOD) Z 1:2\ngood\n") << c.name;
+      EXPECT_NE(err.str().find("a.gbd is not a readable verse database"), std::string::npos) << c.name;
+    }
+  }
+}
+
+// Any user who can read a database can lock it; that keeps nobody's day's
+// verse away.
+TEST(TodaysVerse, ReadsADatabaseAnotherUserHoldsLocked) {
+  qmtest::TempDir dir;
+  dir.Write("kjv.gbd", qmtest::GoodGbd(DailyTexts("KJV", 366)));
+  dir.Write("web.gbd", qmtest::GoodGbd(DailyTexts("WEB", 366)));
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const qmtest::OtherUserLock other(dir / "web.gbd");
+  ASSERT_TRUE(other.Held());
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(u"web"), 0, 1, out, err), 0);
+  EXPECT_EQ(out.str(), Expected("WEB", "WEB", 1));
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST(NoDatabaseMessage, NamesTheFolderOrTheFileThatCouldNotBeReadAndWhy) {

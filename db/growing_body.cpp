@@ -1,0 +1,81 @@
+#include "db/growing_body.h"
+
+#include <utility>
+
+namespace {
+
+// The thread makes what it expanded available in steps of this size: small
+// enough that a reader waits little for a verse just ahead, large enough
+// that publishing costs nothing against expanding.
+constexpr size_t kGrowthStep = 64 * 1024;
+
+}  // namespace
+
+GrowingBody::GrowingBody(const GbdHeader& header, HeapBlock<BYTE[]> block, size_t size)
+    : header_(header), whole_(std::move(block)), data_(whole_.get()), available_(size), ended_(true) {}
+
+GrowingBody::GrowingBody(std::unique_ptr<GbdExpansion> expansion)
+    : header_(expansion->header()),
+      expansion_(std::move(expansion)),
+      data_(expansion_->block()),
+      available_(expansion_->expanded()) {
+  thread_ = std::thread([this] { Grow(); });
+}
+
+GrowingBody::~GrowingBody() {
+  stopping_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+void GrowingBody::Grow() {
+  GbdError error = GbdError::kNone;
+  size_t end = expansion_->expanded();
+  while (!stopping_.load(std::memory_order_relaxed)) {
+    end += kGrowthStep;
+    error = expansion_->ExpandUpTo(end);
+    const size_t expanded = expansion_->expanded();
+    if (error != GbdError::kNone || expanded < end) break;  // damaged, or the stream ended
+    {
+      std::lock_guard lock(mutex_);
+      available_.store(expanded, std::memory_order_release);
+    }
+    grown_.notify_all();
+  }
+  if (stopping_.load(std::memory_order_relaxed)) return End(GbdError::kNone);
+  // The stream has ended (or failed): the checks of the whole body.
+  if (error == GbdError::kNone) error = expansion_->Finish();
+  {
+    std::lock_guard lock(mutex_);
+    // Damaged bytes are never given: only a sound end adds the last step.
+    if (error == GbdError::kNone) available_.store(expansion_->expanded(), std::memory_order_release);
+  }
+  End(error);
+}
+
+void GrowingBody::End(GbdError error) {
+  {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+    error_ = error;
+  }
+  grown_.notify_all();
+}
+
+bool GrowingBody::WaitFor(size_t end) const {
+  if (available() >= end) return true;
+  std::unique_lock lock(mutex_);
+  grown_.wait(lock, [&] { return ended_ || available_.load(std::memory_order_relaxed) >= end; });
+  return available_.load(std::memory_order_relaxed) >= end;
+}
+
+GbdError GrowingBody::WaitUntilWhole() const {
+  std::unique_lock lock(mutex_);
+  grown_.wait(lock, [&] { return ended_; });
+  return error_;
+}
+
+bool GrowingBody::Ended(GbdError& error) const {
+  std::lock_guard lock(mutex_);
+  error = error_;
+  return ended_;
+}
