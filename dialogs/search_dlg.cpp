@@ -10,6 +10,14 @@ namespace {
 // The one row of a search without hits; no verse stands behind it.
 constexpr const char16_t* kNotFound = u"NOT FOUND!";
 
+// Copies as much of `text` as the buffer holds, the terminator included.
+void CopyCell(const CString& text, LPWSTR buffer, int size) {
+  if (buffer == nullptr || size <= 0) return;
+  const int n = std::min(text.GetLength(), size - 1);
+  std::copy(text.GetString(), text.GetString() + n, buffer);
+  buffer[n] = 0;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPhraseEdit, CEdit)
@@ -30,6 +38,7 @@ BEGIN_MESSAGE_MAP(CSearchDlg, CDialog)
   ON_BN_CLICKED(IDC_SEARCH, OnSearch)
   ON_NOTIFY(NM_CLICK, IDC_RESULTS, OnClickResult)
   ON_NOTIFY(NM_RETURN, IDC_RESULTS, OnClickResult)
+  ON_NOTIFY(LVN_GETDISPINFO, IDC_RESULTS, OnGetDispInfo)
   ON_CBN_SETFOCUS(IDC_PHRASE, OnSetfocusPhrase)
   ON_CBN_KILLFOCUS(IDC_PHRASE, OnKillfocusPhrase)
   ON_WM_SIZE()
@@ -94,15 +103,26 @@ void CSearchDlg::OnSearch() {
 
   if (!m_search) m_search.emplace(m_db);
   m_arrHits = m_search->Find(phrase, matchCase);
-  int row = 0;
-  for (int verse : m_arrHits) m_listResults.InsertItem(row++, m_search->Words(verse));
-  if (m_arrHits.empty()) m_listResults.InsertItem(0, kNotFound);
+  // The rows are the hits themselves: a row's words are read only when it
+  // is drawn, so a common word costs no more than its search.
+  m_listResults.SetItemCount(m_arrHits.empty() ? 1 : static_cast<int>(m_arrHits.size()));
 
   m_listResults.SendMessage(WM_SETREDRAW, TRUE);
   if (app) {
     app->RestoreWaitCursor();
     app->EndWaitCursor();
   }
+}
+
+// A row as it is drawn: the words of its hit, or "NOT FOUND!".
+void CSearchDlg::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult) {
+  LVITEM& item = reinterpret_cast<NMLVDISPINFO*>(pNMHDR)->item;
+  if (item.mask & LVIF_TEXT) {
+    const size_t row = static_cast<size_t>(std::max(item.iItem, 0));
+    const CString text = row < m_arrHits.size() && m_search ? m_search->Words(m_arrHits[row]) : CString(kNotFound);
+    CopyCell(text, item.pszText, item.cchTextMax);
+  }
+  *pResult = 0;
 }
 
 // NM_CLICK (a tap) and NM_RETURN (Enter on the highlighted row).

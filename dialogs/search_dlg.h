@@ -39,7 +39,7 @@ class CSearchDlg : public CDialog {
   CComboBox m_comboRange;      // control 1026, read-only
   CListCtrl m_listResults;     // control 1020
   CBibleDB m_db;
-  std::vector<int> m_arrHits;  // the verse behind each row of the result list
+  std::vector<int> m_arrHits;  // the verse behind each row of the result list (rows are drawn from it)
   int m_nSelected = -1;        // the verse chosen; -1 until a hit is chosen
   BOOL m_bMatchCase;           // the "Match Case" box, as stored
   CString m_strDBName;
@@ -51,6 +51,7 @@ class CSearchDlg : public CDialog {
 
   afx_msg void OnSearch();
   afx_msg void OnClickResult(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnSetfocusPhrase();
   afx_msg void OnKillfocusPhrase();
   afx_msg void OnSize(UINT nType, int cx, int cy);

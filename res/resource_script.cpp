@@ -92,7 +92,7 @@ constexpr std::array<DialogItemTemplate, 6> kSearchItems = {{
     {qm::kComboBoxClass, nullptr, IDC_PHRASE, 0, 1, 95, 70, kComboStyle},
     {qm::kButtonClass, u"Search", IDC_SEARCH, 97, 0, 42, 14, kSunkenButton, WS_EX_CLIENTEDGE},
     {qm::kButtonClass, u"Match Case", IDC_MATCH_CASE, 87, 17, 50, 10, BS_AUTOCHECKBOX},
-    {qm::kListViewClass, nullptr, IDC_RESULTS, 0, 30, 138, 123, LVS_LIST | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP},
+    {qm::kListViewClass, nullptr, IDC_RESULTS, 0, 30, 138, 123, LVS_LIST | LVS_SINGLESEL | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
     {qm::kComboBoxClass, nullptr, IDC_RANGE, 27, 15, 58, 60, kComboStyle},
     {qm::kStaticClass, u"Range:", IDC_STATIC, 2, 17, 24, 8, SS_LEFT},
 }};

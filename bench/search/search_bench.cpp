@@ -1,8 +1,9 @@
 // The verse search on a whole Bible, side by side with the limits of a
 // linear scan over the same 8-bit text block:
 //   Search      VerseSearch::Find (its set-up included), hits only;
-//   SearchRows  the same, then every hit's words put into a list view as the
-//               Search dialog fills its result list (redrawing off);
+//   SearchRows  the same, then the hits made the rows of a list view as the
+//               Search dialog fills its result list (the rows' count, and the
+//               words of the rows one screen shows);
 //   Dialog      the Search dialog itself on the same database (a copy beside
 //               this program): the phrase in its box, "Search" pressed, its
 //               rows filled and the first screen of them painted;
@@ -21,6 +22,7 @@
 // one a line, for whole-process peers such as grep)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -67,18 +69,21 @@ void BM_Search(benchmark::State& state) {
   Label(state, hits);
 }
 
-// A result list as the Search dialog's: list mode, one line a hit.
+// A result list as the Search dialog's: list mode, one line a hit, rows
+// given by their owner when drawn.
 HWND ResultList() {
   static HWND list = [] {
     HWND frame = CreateWindow(nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
                               nullptr, nullptr, nullptr);
     return CreateWindow(qm::kListViewClass, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_LIST |
-                        LVS_SINGLESEL, 0, 49, 207, 200, frame,
+                        LVS_SINGLESEL | LVS_OWNERDATA, 0, 49, 207, 200, frame,
                         reinterpret_cast<HMENU>(static_cast<std::intptr_t>(1020)), nullptr, nullptr);
   }();
   return list;
 }
 
+// As the dialog fills its list: the hits become the rows' count, and the
+// words of the rows one screen shows are read.
 void BM_SearchRows(benchmark::State& state) {
   const CString phrase = CString::FromUtf8(PhraseOf(state));
   CListCtrl list;
@@ -88,12 +93,9 @@ void BM_SearchRows(benchmark::State& state) {
   for (auto _ : state) {
     const VerseSearch search(g_db);
     const std::vector<int> found = search.Find(phrase, MatchCaseOf(state));
-    list.DeleteAllItems();
-    list.SendMessage(WM_SETREDRAW, FALSE);
-    for (size_t row = 0; row < found.size(); ++row) {
-      list.InsertItem(static_cast<int>(row), search.Words(found[row]));
-    }
-    list.SendMessage(WM_SETREDRAW, TRUE);
+    list.SetItemCount(static_cast<int>(found.size()));
+    const size_t shown = std::min(found.size(), static_cast<size_t>(list.GetCountPerPage()));
+    for (size_t row = 0; row < shown; ++row) benchmark::DoNotOptimize(search.Words(found[row]));
     hits = static_cast<size_t>(list.GetItemCount());
   }
   list.Detach();
