@@ -38,7 +38,7 @@
 #include "dialogs/search_dlg.h"
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 
 namespace {
 
