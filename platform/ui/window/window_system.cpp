@@ -5,8 +5,8 @@
 #include <ctime>
 #include <cwctype>
 
+#include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/framework/afx_internal.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/menu_tracker.h"
 #include "platform/ui/window/theme.h"
@@ -171,7 +171,7 @@ Window* WindowSystem::Create(DWORD exStyle, std::u16string_view className, LPCWS
   }
   live_.insert(w);
   if (pendingAttach_) {
-    CWndAccess::Attach(pendingAttach_, w);
+    pendingAttach_->WindowBound(w);
     pendingAttach_ = nullptr;
   }
   if (cls->make) w->behaviour = cls->make();
@@ -237,8 +237,8 @@ void WindowSystem::Destroy(Window* w) {
   }
   Window* parent = w->parent;
   DetachFromTree(w);
-  if (w->attached) CWndAccess::Detach(w->attached);
-  if (w->wrapper) CWndAccess::DropWrapper(w->wrapper.get());
+  if (w->attached) w->attached->WindowDestroyed();
+  if (w->wrapper) w->wrapper->HandleGone();
   live_.erase(w);
   if (w->ownedFont) DeleteObject(w->ownedFont);
   if (active_ == w) ActivateNext(w);
@@ -878,7 +878,7 @@ void WindowSystem::Reset() {
 }
 
 LRESULT DispatchMessageTo(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (w->attached) return CWndAccess::WindowProc(w->attached, message, wParam, lParam);
+  if (w->attached) return w->attached->ObjectWindowProc(message, wParam, lParam);
   return CallClassProcedure(w, message, wParam, lParam);
 }
 
