@@ -40,7 +40,8 @@
 #include "dialogs/search_dlg.h"
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/window/window_system.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void BM_Search(benchmark::State& state) {
 // given by their owner when drawn.
 HWND ResultList() {
   static HWND list = [] {
+    qm::InitCommonControls();
     HWND frame = CreateWindow(nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
                               nullptr, nullptr, nullptr);
     return CreateWindow(qm::kListViewClass, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_LIST |
