@@ -41,6 +41,7 @@ struct SdlBackend::Impl {
   POINT pointer{0, 0};  // where the mouse was last seen, for the wheel
   SDL_Cursor* waitCursor = nullptr;
   SDL_Cursor* arrowCursor = nullptr;
+  bool visible = false;  // shown, with its first frame, at the first Present
 
   ~Impl() {
     if (waitCursor) SDL_FreeCursor(waitCursor);
@@ -171,7 +172,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
   if (!withoutDesktop) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   SDL_Rect area{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Hidden until its first frame is painted: the first thing shown is that
+  // frame, never an empty window.
+  Uint32 flags = SDL_WINDOW_HIDDEN;
   // Without a desktop the window is always the whole panel, in the mode the
   // panel has: a window of another size would switch the panel to the mode
   // nearest that size.
@@ -202,11 +205,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
   auto impl = std::make_unique<Impl>();
   impl->rotation = options.rotation;
   impl->window = SDL_CreateWindow("Quillmere", area.x, area.y, area.w, area.h, flags);
-  if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
+  SDL_Surface* surface = impl->window ? SDL_GetWindowSurface(impl->window) : nullptr;
+  if (surface == nullptr) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
-  impl->PutOnWindow(RECT{}, true);
+  // Where the screen lies on the window, for input that comes before the
+  // first frame.
+  impl->placement = ScreenPlacement::Fitting(surface->w, surface->h, impl->rotation);
   SDL_StartTextInput();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -244,7 +250,22 @@ void SdlBackend::Present(const Surface& screen, const RECT& damage) {
     const int right = std::min<LONG>(damage.right, kScreenWidth);
     if (right > left) std::copy(screen.Row(y) + left, screen.Row(y) + right, impl_->shown.Row(y) + left);
   }
-  impl_->PutOnWindow(damage, false);
+  if (impl_->visible) {
+    impl_->PutOnWindow(damage, false);
+    return;
+  }
+  // The first frame: the window appears with it, in one present of the
+  // whole window. The exposure its appearing caused, already queued, asks
+  // for what that present gives.
+  impl_->visible = true;
+  SDL_ShowWindow(impl_->window);
+  SDL_PumpEvents();
+  SDL_FilterEvents(
+      [](void*, SDL_Event* e) {
+        return e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_EXPOSED ? 0 : 1;
+      },
+      nullptr);
+  impl_->PutOnWindow(RECT{}, true);
 }
 
 UINT VirtualKeyFromSdl(int key, bool numLock) {
