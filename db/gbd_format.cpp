@@ -23,11 +23,6 @@ const char* DescribeGbdError(GbdError error) {
   return "unknown error";
 }
 
-DWORD ReadLittleEndian32(const BYTE* bytes) {
-  return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) |
-         (static_cast<DWORD>(bytes[2]) << 16) | (static_cast<DWORD>(bytes[3]) << 24);
-}
-
 void WriteLittleEndian32(BYTE* bytes, DWORD value) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
 }

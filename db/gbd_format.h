@@ -58,7 +58,11 @@ enum class GbdError {
 // A short English sentence saying what is wrong, for messages.
 const char* DescribeGbdError(GbdError error);
 
-DWORD ReadLittleEndian32(const BYTE* bytes);
+// Inline: a verse table is read entry by entry, and this becomes one load.
+inline DWORD ReadLittleEndian32(const BYTE* bytes) {
+  return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) |
+         (static_cast<DWORD>(bytes[2]) << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+}
 void WriteLittleEndian32(BYTE* bytes, DWORD value);
 
 // A checked, expanded database: its header and the expanded body, whose
