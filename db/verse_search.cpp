@@ -5,14 +5,15 @@
 #include <string>
 
 #include "db/byte_fold_table.h"
+#include "db/folded_find.h"
 #include "db/phrase_matcher.h"
 #include "db/single_byte_code_page.h"
 #include "db/verse_text.h"
 
 namespace {
 
-// Verses are folded and scanned this many bytes at a time, so the folded
-// copy stays in the processor's cache.
+// Verses are scanned this many bytes at a time: a match is given to a verse
+// among those of one piece.
 constexpr size_t kChunkBytes = 64 * 1024;
 
 }  // namespace
@@ -72,38 +73,30 @@ std::vector<int> VerseSearch::Find(const CString& phrase, BOOL matchCase) const 
   // that no byte of the code page compares equal to is in no verse.
   const ByteFoldTable& table = ByteFoldTable::For(*page, matchCase);
   std::string needle;
-  bool needsFolding = false;
   for (WCHAR ch : phrase.str()) {
     const int byte = table.ByteOf(ch);
     if (byte < 0) return hits;
     needle += static_cast<char>(byte);
-    // A byte alone in its class matches only itself: the text can then be
-    // scanned as it is.
-    if (!table.Alone(static_cast<unsigned char>(byte))) needsFolding = true;
   }
-  FindInSpans(needsFolding ? &table : nullptr, needle, hits);
+  FindInSpans(table, needle, hits);
   return hits;
 }
 
-void VerseSearch::FindInSpans(const ByteFoldTable* fold, const std::string& needle,
+void VerseSearch::FindInSpans(const ByteFoldTable& fold, const std::string& needle,
                               std::vector<int>& hits) const {
   const char* text = db_.m_pText;
   const size_t n = needle.size();
-  std::string folded;
-  // The bytes [start, stop) of the text block, folded when asked.
-  auto bytes = [&](std::uint32_t start, std::uint32_t stop) -> const char* {
-    if (fold == nullptr) return text + start;
-    folded.resize(stop - start);
-    fold->Fold(reinterpret_cast<const unsigned char*>(text + start), folded.size(), folded.data());
-    return folded.data();
-  };
+  // The first match in text[start, stop), compared through the fold table
+  // (a byte alone in its class compares as itself).
+  const FoldedFind folded(fold, needle);
+  auto find = [&](std::uint32_t start, std::uint32_t stop) { return folded.In(text + start, stop - start); };
 
   const size_t count = spans_.size();
   if (!inOrder_) {
     for (size_t i = 0; i < count; ++i) {
       const Span s = spans_[i];
       if (s.end - s.begin < n) continue;
-      if (memmem(bytes(s.begin, s.end), s.end - s.begin, needle.data(), n)) hits.push_back(static_cast<int>(i));
+      if (find(s.begin, s.end)) hits.push_back(static_cast<int>(i));
     }
     return;
   }
@@ -115,15 +108,14 @@ void VerseSearch::FindInSpans(const ByteFoldTable* fold, const std::string& need
     size_t j = i + 1;
     while (j < count && spans_[j].end - start <= kChunkBytes) ++j;
     const std::uint32_t stop = spans_[j - 1].end;
-    const char* base = bytes(start, stop);
     size_t k = i;
     std::uint32_t from = start;
     while (k < j) {
       from = std::max(from, spans_[k].begin);
       if (stop - from < n) break;
-      const void* found = memmem(base + (from - start), stop - from, needle.data(), n);
+      const char* found = find(from, stop);
       if (found == nullptr) break;
-      const std::uint32_t at = start + static_cast<std::uint32_t>(static_cast<const char*>(found) - base);
+      const std::uint32_t at = static_cast<std::uint32_t>(found - text);
       // A verse that ends before the match does cannot hold it, nor any
       // later match.
       while (k < j && spans_[k].end < at + n) ++k;

@@ -5,10 +5,11 @@
 //
 // It gives exactly the hits, in database order, and the words that the rule
 // applied verse by verse gives, but works on the 8-bit text block as it lies
-// in memory: the phrase becomes bytes, a 256-entry table folds the text the
-// way lower-casing and the quote classes fold its characters, and one
-// memmem runs across many verses at once; a match is then given to the
-// verse whose words hold it. Where the ANSI code page is not one byte a
+// in memory: the phrase becomes bytes, a 256-entry table folds them the way
+// lower-casing and the quote classes fold its characters, and one search
+// (db/folded_find.h, which compares through the table without folding the
+// text) runs across many verses at once; a match is then given to the verse
+// whose words hold it. Where the ANSI code page is not one byte a
 // character, it applies the rule verse by verse instead.
 #pragma once
 
@@ -39,9 +40,8 @@ class VerseSearch {
     std::uint32_t end;
   };
 
-  // Scans the verses' words with the text folded through `fold` (or as it
-  // is, when null).
-  void FindInSpans(const ByteFoldTable* fold, const std::string& needle, std::vector<int>& hits) const;
+  // Scans the verses' words, compared through `fold`.
+  void FindInSpans(const ByteFoldTable& fold, const std::string& needle, std::vector<int>& hits) const;
   std::vector<int> FindByRule(const CString& phrase, BOOL matchCase) const;
 
   const CBibleDB& db_;

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "db/folded_find.h"
+#include "db/single_byte_code_page.h"
 #include "db/verse_text.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -212,3 +216,38 @@ TEST(VerseSearch, EveryByteOfTheCodePageComparesAsTheRuleCompares) {
 }
 
 }  // namespace
+
+// Comparing through the fold table without folding the text finds what
+// memmem finds in the folded text: at every offset from the sixteen-byte
+// steps' edges, in text of letters in both cases, accented letters and
+// quotes in all their forms, with and without case mattering.
+TEST(FoldedFind, FindsWhatMemmemFindsInFoldedText) {
+  const SingleByteCodePage* page = SingleByteCodePage::Get();
+  ASSERT_NE(page, nullptr);
+  const std::string alphabet = "aAeE\xC9\xE9 '\x91\x92\"\x93\x94xX";
+  std::mt19937 rng(7);
+  for (const BOOL matchCase : {FALSE, TRUE}) {
+    const ByteFoldTable& table = ByteFoldTable::For(*page, matchCase);
+    auto folded = [&](const std::string& s) {
+      std::string out(s.size(), '\0');
+      table.Fold(reinterpret_cast<const unsigned char*>(s.data()), s.size(), out.data());
+      return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+      std::string text(rng() % 70, ' ');
+      for (char& ch : text) ch = alphabet[rng() % alphabet.size()];
+      std::string needle(1 + rng() % 4, ' ');
+      for (char& ch : needle) ch = alphabet[rng() % alphabet.size()];
+      // Now and then a needle that is surely there, near the end.
+      if (round % 3 == 0 && text.size() >= needle.size()) needle = text.substr(text.size() - needle.size());
+      const std::string foldedNeedle = folded(needle);
+      const std::string foldedText = folded(text);
+      const void* expected = memmem(foldedText.data(), foldedText.size(), foldedNeedle.data(), foldedNeedle.size());
+      const char* found = FoldedFind(table, foldedNeedle).In(text.data(), text.size());
+      const long expectedAt = expected ? static_cast<const char*>(expected) - foldedText.data() : -1;
+      const long foundAt = found ? found - text.data() : -1;
+      ASSERT_EQ(foundAt, expectedAt) << "text " << ::testing::PrintToString(text) << " needle "
+                                     << ::testing::PrintToString(needle) << (matchCase ? " case" : " no case");
+    }
+  }
+}
