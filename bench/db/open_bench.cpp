@@ -34,12 +34,14 @@ long PageFaults() {
   return usage.ru_minflt + usage.ru_majflt;
 }
 
+// Open and the whole database expanded (a large one grows beside its
+// reader after Open: this waits for all of it).
 void BM_Open(benchmark::State& state) {
   const CString path = CString::FromUtf8(g_path);
   const long faults = PageFaults();
   for (auto _ : state) {
     CBibleDB db;
-    if (!db.Open(path)) state.SkipWithError("the database does not open");
+    if (!db.Open(path) || !db.WaitUntilWhole()) state.SkipWithError("the database does not open");
     benchmark::DoNotOptimize(db.m_pText);
   }
   state.counters["faults"] = benchmark::Counter(static_cast<double>(PageFaults() - faults),
@@ -110,7 +112,7 @@ int FirstOpen() {
   const long faults = PageFaults();
   const auto start = std::chrono::steady_clock::now();
   CBibleDB db;
-  const BOOL opened = db.Open(path);
+  const BOOL opened = db.Open(path) && db.WaitUntilWhole();
   const auto end = std::chrono::steady_clock::now();
   if (!opened) {
     std::fprintf(stderr, "%s: the database does not open\n", g_path.c_str());
