@@ -48,7 +48,8 @@ constexpr const char* kBuildHelp =
     "Makes the database OUT.gbd from SOURCE, a UTF-8 text file with one verse\n"
     "a line: the location, a tab, then the words, for example\n"
     "  Genesis 1:1<TAB>In the beginning, God created the heavens and the earth.\n"
-    "Verse 0 is the first line; empty lines are skipped. Each verse is stored\n"
+    "Verse 0 is the first line; empty lines are skipped and count for nothing\n"
+    "(in a database of days, verse d is day d's). Each verse is stored\n"
     "as \"(location) words\" in the code page Windows-1252. Every line that\n"
     "cannot be stored is named: a character outside the code page, a control\n"
     "character (escape, bell, carriage return, ...), a verse longer than 4095\n"
@@ -112,13 +113,17 @@ std::string SystemReason(const std::string& path) {
 }
 
 // Why a database cannot be used, with the system's reason where it has one.
+// A file read whole that breaks a rule of the format is not a database (or
+// no longer one): that comes first, then the rule.
 std::string Describe(GbdError error, const std::string& path) {
   std::string text = DescribeGbdError(error);
   if (error == GbdError::kCannotOpen || error == GbdError::kCannotRead) {
     const std::string reason = SystemReason(path);
     if (!reason.empty()) text += ": " + reason;
+    return text;
   }
-  return text;
+  if (error == GbdError::kOutOfMemory) return text;
+  return "not a Quillmere database: " + text;
 }
 
 bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {
