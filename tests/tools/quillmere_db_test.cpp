@@ -284,6 +284,32 @@ TEST(QuillmereDb, CheckSaysFirstWhenAFileIsNotADatabase) {
   EXPECT_EQ(missing.err, dir / "missing.gbd" + ": the file cannot be opened: No such file or directory\n");
 }
 
+// The database is written whatever its name; a name the reader would not
+// list is warned about. Two dots are part of a name like any other.
+TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
+  qmtest::TempDir dir;
+  const std::string warning =
+      "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has 1 to 29 characters and "
+      "no control character\n";
+  struct Case {
+    std::string name;
+    bool listed;
+  } cases[] = {
+      {"kjv..old.gbd", true},
+      {"..gbd", true},
+      {std::string(29, 'n') + ".gbd", true},
+      {std::string(30, 'n') + ".gbd", false},
+      {"notes.txt", false},
+      {".gbd", false},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / c.name));
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, c.listed ? "" : warning) << c.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.name)) << c.name;
+  }
+}
+
 TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
   qmtest::TempDir dir;
   const std::string sound = qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."});
