@@ -13,26 +13,50 @@
 #include "settings/color_table.h"
 #include "settings/reader_settings.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // A folder of this process's own: a file that is not understood is kept
-  // aside beside it at the save, and is cleared away before the next input.
-  static const struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("quillmere-fuzz-settings-" + std::to_string(::getpid()));
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
+namespace {
+
+// Every input is a registry file that is read, saved and read again: the
+// save syncs the file and its folder to the disk, some milliseconds each on
+// a real disk. In memory (tmpfs) a sync costs nothing, and the file system
+// calls that are left run thousands of inputs a second.
+std::filesystem::path ScratchRoot() {
+  std::error_code ignored;
+  if (std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+// A folder of this process's own. A file that is not understood is kept
+// aside beside the settings at the save; what an input left is cleared
+// away before the next, without making the folder again.
+struct Scratch {
+  std::filesystem::path folder =
+      ScratchRoot() / ("quillmere-fuzz-settings-" + std::to_string(::getpid()));
+  std::string path = (folder / "registry.reg").string();
+
+  Scratch() {
+    std::filesystem::create_directories(folder);
+    ::setenv("QUILLMERE_REGISTRY", path.c_str(), 1);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  void Clear() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename() != "registry.reg.lock") std::filesystem::remove_all(entry.path());
     }
-  } scratch;
-  const std::filesystem::path& folder = scratch.path;
-  static const std::string path = (folder / "registry.reg").string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Scratch scratch;
+  scratch.Clear();
   {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(scratch.path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  ::setenv("QUILLMERE_REGISTRY", path.c_str(), 1);
   ReaderSettings settings;
   settings.LoadSettings();
   if (settings.m_strDBName.GetLength() > kMaxDBNameLength) std::abort();
