@@ -73,10 +73,11 @@ constexpr const char* kDumpHelp =
 constexpr const char* kCheckHelp =
     "Usage: quillmere-db check FILE.gbd...\n"
     "Reads each database whole and checks it against every rule of the\n"
-    "format. Prints the verse count of a sound file, or why it is not sound;\n"
-    "the exit status is 0 only when every file is sound. A file the reader\n"
-    "opens is sound; bytes after the end of its compressed body, or a body\n"
-    "without its end code, are reported as warnings.\n";
+    "format. Prints the verse count of a sound file, or that it is not a\n"
+    "Quillmere database and which rule it breaks; the exit status is 0 only\n"
+    "when every file is sound. A file the reader opens is sound; bytes after\n"
+    "the end of its compressed body, or a body without its end code, are\n"
+    "reported as warnings.\n";
 
 constexpr const char* kSearchHelp =
     "Usage: quillmere-db search FILE.gbd PHRASE [--match-case]\n"
