@@ -205,50 +205,48 @@ TEST(ImportUsfm, FilesLargerThanASourceMayBeAreRefusedUnread) {
 TEST(ImportUsfm, FaultsOfTheTextAreNamedByFileAndLine) {
   qmtest::TempDir dir;
   struct Case {
-    std::string file, text;
+    std::string text;  // of 01-GEN.usfm
     int status;
-    std::string err;  // after "quillmere-db: "
-    std::string dump;
+    std::string err;   // all of standard error; of a refusal, the line that names the fault
+    std::string dump;  // of what was written
   } cases[] = {
-      {"01-GEN.usfm", "\\id GEN\r\\h Genesis\r\\c 1\r\\v 1 In the beginning.\r\\v 2 The earth.\r", 0, "",
+      {"\\id GEN\r\\h Genesis\r\\c 1\r\\v 1 In the beginning.\r\\v 2 The earth.\r", 0, "",
        "0\t(Genesis 1:1) In the beginning.\n1\t(Genesis 1:2) The earth.\n"},
-      {"01-GEN.usfm", "\\id GEN\n\\h Genesis\n\\c 1234567\n\\v 1 Lost.\n\\c 1\n\\v 1 Kept.\n", 0,
-       "warning: 01-GEN.usfm: line 3: \\c \"1234567\" is not a chapter number (1 to 999); the verses up to the next "
-       "\\c were dropped\n",
+      {"\\id GEN\n\\h Genesis\n\\c 1234567\n\\v 1 Lost.\n\\c 1\n\\v 1 Kept.\n", 0,
+       "quillmere-db: warning: 01-GEN.usfm: line 3: \\c \"1234567\" is not a chapter number (1 to 999); the verses "
+       "up to the next \\c were dropped\n",
        "0\t(Genesis 1:1) Kept.\n"},
-      {"01-GEN.usfm", "\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 He \\qt-s |who=\"x\" said.\n\\v 1 Again.\n", 0,
-       "warning: 01-GEN.usfm: line 4: \\qt-s is not closed by \\*; its attributes were dropped\n"
+      {"\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 He \\qt-s |who=\"x\" said.\n\\v 1 Again.\n", 0,
+       "quillmere-db: warning: 01-GEN.usfm: line 4: \\qt-s is not closed by \\*; its attributes were dropped\n"
        "quillmere-db: warning: 01-GEN.usfm: line 5: \\v \"1\" repeats verse 1:1 of line 4; the repeat was dropped\n",
        "0\t(Genesis 1:1) He said.\n"},
-      {"01-GEN.usfm", "\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 Fine words.\n\\v 2 " + std::string(4000, 'a') + "\n", 1,
-       "", ""},
+      // A repetitive verse is named by its file and line, not by a line of
+      // the list the tool made of the verses ("line 2").
+      {"\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 Fine words.\n\\v 2 " + std::string(4000, 'a') + "\n", 1,
+       ": 01-GEN.usfm line 5 (Genesis 1:2): the verse alone compresses ", ""},
   };
   int n = 0;
   for (const auto& c : cases) {
     const std::string folder = "case" + std::to_string(n++);
     std::filesystem::create_directory(dir / folder);
-    dir.Write(folder + "/" + c.file, c.text);
-    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / folder) + " " + ShellQuote(dir / "out.gbd"));
+    dir.Write(folder + "/01-GEN.usfm", c.text);
+    const std::string out = dir / (folder + ".gbd");
+    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / folder) + " " + ShellQuote(out));
     EXPECT_EQ(r.status, c.status) << folder << ": " << r.err;
     if (c.status == 0) {
-      EXPECT_EQ(r.err, c.err.empty() ? "" : "quillmere-db: " + c.err) << folder;
-      EXPECT_EQ(Dump(dir, dir / "out.gbd"), c.dump) << folder;
+      EXPECT_EQ(r.err, c.err) << folder;
+      EXPECT_EQ(Dump(dir, out), c.dump) << folder;
+    } else {
+      EXPECT_NE(r.err.find("quillmere-db: " + dir / folder + c.err), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find(": line "), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << folder;
     }
   }
-  // The repetitive verse is named by its file and line, not by a line of a
-  // list the tool made.
-  Result r = RunTool(dir, "import usfm " + ShellQuote(dir / "case3") + " " + ShellQuote(dir / "x.gbd"));
-  EXPECT_NE(r.err.find("quillmere-db: " + dir / "case3" + ": 01-GEN.usfm line 5 (Genesis 1:2): the verse alone "
-                       "compresses "),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.err.find(": line "), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "x.gbd"));
 }
 
 // Names and ids from a translation reach the terminal with their control
 // characters shown, never carried out: an escape sequence in a file name
-// or an \\id, a bell in a book name.
+// or an \id, a bell in a book name.
 TEST(ImportUsfm, ControlCharactersOfTheTextAreShownNotCarriedOut) {
   qmtest::TempDir dir;
   std::filesystem::create_directory(dir / "odd");

@@ -289,7 +289,7 @@ class Reader {
   }
 
   // A chapter whose number cannot be read, or that came before, holds no
-  // verse that can be placed: its verses up to the next \\c are dropped,
+  // verse that can be placed: its verses up to the next \c are dropped,
   // said once.
   static constexpr int kDroppedChapter = -1;
 
@@ -333,8 +333,8 @@ class Reader {
     verseLine_ = line_;
   }
 
-  // A milestone ("\\qt-s |who="Pilate"\\*") is taken out with its
-  // attributes, which end at its "\\*" on the same line. One never closed
+  // A milestone ("\qt-s |who="Pilate"\*") is taken out with its
+  // attributes, which end at its "\*" on the same line. One never closed
   // there loses its attributes only, not the words after them.
   void Milestone(const std::string& name) {
     const size_t end = text_.find_first_of("\\\n", at_);
