@@ -14,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsUsfmFile(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".usfm" || extension == ".sfm";
-}
-
 bool ReadFile(const fs::path& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -36,6 +30,12 @@ std::string Location(const std::string& book, const UsfmVerse& verse) {
 }
 
 }  // namespace
+
+bool IsUsfmFile(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".usfm" || extension == ".sfm";
+}
 
 bool ImportUsfmFolder(const std::string& folder, const ImportProgress& progress, ImportedBible& bible,
                       std::string& error) {
