@@ -7,6 +7,7 @@
 #include "app/reader_app.h"
 #include "app/stored_today.h"
 #include "platform/backend/run.h"
+#include "platform/base/codepage.h"
 #include "platform/files/output_file.h"
 
 CReaderApp theApp;
@@ -27,6 +28,10 @@ std::string WhyNoScreenshot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
+    return 2;
+  }
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {

@@ -210,6 +210,49 @@ TEST(QuillmereCommandLine, AScreenshotOnAFullDiskFailsAndKeepsTheOldFile) {
   EXPECT_EQ(answer, "");
 }
 
+// QUILLMERE_CODEPAGE names one of the Windows code pages of one byte a
+// character, or the reader refuses to start, in one line, naming those it
+// supports: both the day's verse and the window (here its screenshot).
+TEST(QuillmereCommandLine, AnUnsupportedCodePageIsRefusedInOneLine) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  struct Case {
+    const char* value;
+    const char* shown;  // in the refusal; null: the value is fine
+  } cases[] = {
+      {"KOI8-R", "KOI8-R"},          {"UTF-8", "UTF-8"},     {"UTF-16", "UTF-16"},
+      {"WINDOWS-1249", "WINDOWS-1249"}, {"cp12520", "cp12520"}, {"1252 ", "1252?"},
+      {"\x1b]0;owned\x07", "?]0;owned?"},
+      {"", nullptr}, {"WINDOWS-1252", nullptr}, {"windows-1251", nullptr}, {"CP1250", nullptr},
+      {"1258", nullptr}, {"Windows-874", nullptr},
+  };
+  const std::string programs[] = {scratch / "install/quillmere", scratch / "install/quillmere-reader"};
+  for (const Case& c : cases) {
+    ::setenv("QUILLMERE_CODEPAGE", c.value, 1);
+    qmtest::CommandResult today = qmtest::RunCommand(scratch, programs[0], "--today");
+    qmtest::CommandResult shot[2];
+    for (int p = 0; p < 2; ++p) {
+      shot[p] = qmtest::RunCommand(scratch, programs[p], "--screenshot " + qmtest::ShellQuote(scratch / "shot.png"));
+    }
+    for (const qmtest::CommandResult* r : {&today, &shot[0], &shot[1]}) {
+      if (c.shown == nullptr) {
+        EXPECT_EQ(r->status, 0) << c.value << ": " << r->err;
+        EXPECT_EQ(r->err, "") << c.value;
+        continue;
+      }
+      EXPECT_EQ(r->status, 2) << c.value;
+      EXPECT_EQ(r->out, "") << c.value;
+      EXPECT_EQ(r->err, "quillmere: QUILLMERE_CODEPAGE=" + std::string(c.shown) +
+                            " is not a supported code page; it may name Windows-874 or Windows-1250 to "
+                            "Windows-1258 (as \"WINDOWS-1251\", \"CP1251\" or \"1251\"), and Windows-1252 is "
+                            "used when it is unset\n");
+    }
+    if (c.shown == nullptr) EXPECT_EQ(today.out.rfind("(DAYS) Day ", 0), 0u) << c.value << ": " << today.out;
+  }
+  ::unsetenv("QUILLMERE_CODEPAGE");
+}
+
 TEST(QuillmereCommandLine, AScreenshotThatCannotBeWrittenSaysWhyInOneLine) {
   qmtest::TempDir scratch;
   FirstStartWithoutDisplay(scratch);
