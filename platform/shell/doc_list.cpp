@@ -41,11 +41,13 @@ std::string OutboxNotice(const std::string& cause, const qm::SendOutcome& copy) 
          copy.why + ".";
 }
 
-// The notice in the window the list belongs to, when it is still there;
-// else on standard error, so that it is not lost.
+// The notice in the window the list belongs to; when that closed while the
+// command ran, in the window active now; with no window left, on standard
+// error, so that it is not lost.
 void Tell(HWND parent, const std::string& notice) {
-  if (parent && ::IsWindow(parent)) {
-    qm::ShowNotice(parent, CString::FromUtf8(notice).str());
+  const HWND near = parent && ::IsWindow(parent) ? parent : ::GetActiveWindow();
+  if (near) {
+    qm::ShowNotice(near, CString::FromUtf8(notice).str());
   } else {
     std::fprintf(stderr, "quillmere: %s\n", notice.c_str());
   }
