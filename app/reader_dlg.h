@@ -57,6 +57,9 @@ class CReaderDlg : public CDialog, public ReaderSettings {
 
   // Painting.
   void DrawBackground(CDC* pDC);
+  // Makes the verse font into `font` and selects it; returns the font it
+  // replaced in the context.
+  CFont* SelectVerseFont(CDC* pDC, CFont& font) const;
   BOOL DrawVerseText(CDC* pDC, CString words);
   void DrawNoDatabase(CDC* pDC);
 
