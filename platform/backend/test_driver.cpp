@@ -6,7 +6,7 @@
 #include "platform/ui/window/command_bar_window.h"
 #include "platform/ui/window/input_panel.h"
 #include "platform/ui/window/menu_tracker.h"
-#include "platform/ui/controls/soft_keyboard.h"
+#include "platform/ui/window/soft_keyboard.h"
 #include "platform/ui/window/window_system.h"
 
 namespace qm {

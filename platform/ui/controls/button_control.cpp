@@ -3,6 +3,7 @@
 // group), with the focus drawn.
 #include <algorithm>
 
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/controls/control_util.h"
 #include "platform/ui/window/dialog_keys.h"

@@ -5,6 +5,7 @@
 // user's choices are told as CBN_SELCHANGE.
 #include <algorithm>
 
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/controls/combo_drop_down.h"
 #include "platform/ui/controls/control_util.h"

@@ -9,16 +9,6 @@ namespace qm {
 
 HFONT FontOf(const Window* w) { return w->font ? w->font : GetStockFontForControls(); }
 
-int LineHeight(HFONT font) {
-  HDC hdc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(hdc, font);
-  TEXTMETRIC tm{};
-  GetTextMetrics(hdc, &tm);
-  SelectObject(hdc, old);
-  DeleteDC(hdc);
-  return tm.tmHeight;
-}
-
 HBRUSH ParentColours(Window* w, UINT message, HDC hdc) {
   Window* parent = w->parent ? w->parent : w;
   return reinterpret_cast<HBRUSH>(WindowSystem::Get().Send(

@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/ui/window/paint_util.h"
 #include "platform/ui/window/window_system.h"
 
 namespace qm {
 
 // The control's font, or the stock font for controls.
 HFONT FontOf(const Window* w);
-// The height of a line of text in `font` (its tmHeight).
-int LineHeight(HFONT font);
 // Asks the parent for the colours of a child (WM_CTLCOLOR*): the brush it
 // returns paints the background; the text colour and mode it set on the
 // context are used for the text. The window itself answers when it has no

@@ -4,6 +4,7 @@
 // not told to the parent as a change.
 #include <algorithm>
 
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/controls/control_util.h"
 #include "platform/ui/window/dialog_keys.h"

@@ -5,6 +5,7 @@
 // highlights without telling and tells its owner the item released on.
 #include <algorithm>
 
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/controls/control_util.h"
 #include "platform/ui/controls/list_model.h"

@@ -1,4 +1,5 @@
 // The static text control: a label, word-wrapped, coloured by its parent.
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/controls/control_util.h"
 #include "platform/ui/window/resource_types.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/framework/afx_internal.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/paint_util.h"
 #include "platform/ui/window/theme.h"

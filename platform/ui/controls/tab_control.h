@@ -6,9 +6,10 @@
 // and then tells it (TCN_SELCHANGE). TCM_SETCURSEL tells nobody.
 #pragma once
 
+#include "platform/ui/window/resource_types.h"
 #include "platform/ui/window/winuser.h"
 
-inline constexpr const char16_t* WC_TABCONTROL = u"SysTabControl32";
+inline constexpr const char16_t* WC_TABCONTROL = qm::kTabControlClass;
 
 inline constexpr DWORD TCS_BOTTOM = 0x0002;
 

@@ -1,6 +1,7 @@
 // CWinApp: the program's one application object.
 #include "platform/resources/resources.h"
-#include "platform/ui/framework/afxwin.h"
+#include "platform/ui/framework/afx_internal.h"
+#include "platform/ui/window/dialog_keys.h"
 #include "platform/ui/window/window_system.h"
 
 namespace {
@@ -13,6 +14,11 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName), m_hInstance(GetModuleHandle(nullptr)) {
   g_app = this;
+  qm::RegisterFrameworkClasses();
+  qm::SetMainWindowQuery([]() -> HWND {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->m_hWnd : nullptr;
+  });
 }
 
 CWinApp::~CWinApp() {

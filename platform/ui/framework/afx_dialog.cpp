@@ -5,6 +5,7 @@
 
 #include "platform/resources/resources.h"
 #include "platform/ui/framework/afx_internal.h"
+#include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/framework/commandbar.h"
 #include "platform/ui/window/dialog_keys.h"
@@ -72,6 +73,7 @@ void FillDialog(Window* w, const DialogTemplate& t) {
 }  // namespace
 
 HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner) {
+  RegisterFrameworkClasses();
   WindowSystem& ws = WindowSystem::Get();
   ws.EnsureShell();
   ws.SetPendingAttach(dialog);
@@ -85,6 +87,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner)
 }
 
 HWND CreatePageFromTemplate(const DialogTemplate& t, CWnd* page, HWND sheet, const RECT& area) {
+  RegisterFrameworkClasses();
   WindowSystem& ws = WindowSystem::Get();
   Window* parent = ToWindow(sheet);
   if (!parent) return nullptr;
@@ -136,9 +139,14 @@ class DialogBehaviour final : public WindowBehaviour {
 
 }  // namespace
 
-void RegisterDialogClass() {
-  RegisterWindowClass(WindowClass{kDialogClass, [] { return std::make_unique<DialogBehaviour>(); },
-                                  theme::kDialogBackground});
+void RegisterFrameworkClasses() {
+  static const bool registered = [] {
+    InitCommonControls();
+    RegisterWindowClass(WindowClass{kDialogClass, [] { return std::make_unique<DialogBehaviour>(); },
+                                    theme::kDialogBackground});
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace qm

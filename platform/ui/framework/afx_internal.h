@@ -1,5 +1,4 @@
-// What the window system needs from the framework objects (CWnd), and
-// helpers the framework's files share.
+// Helpers the framework's files share.
 #pragma once
 
 #include "platform/ui/framework/afxwin.h"
@@ -9,21 +8,15 @@ class Window;
 struct DialogTemplate;
 }
 
-struct CWndAccess {
-  // Binds the object to the window: messages now reach its WindowProc.
-  static void Attach(CWnd* wnd, qm::Window* window);
-  // The window is gone: the object forgets it (and PostNcDestroy runs).
-  static void Detach(CWnd* wnd);
-  // A FromHandle wrapper whose window is gone; it must not destroy it.
-  static void DropWrapper(CWnd* wnd);
-  static LRESULT WindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
-};
-
 namespace qm {
 
 // Dialog units to pixels with the base units 6 by 13 (rounded to nearest).
 int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
+
+// Registers the dialog class and the common controls, once; called before
+// the framework makes a window.
+void RegisterFrameworkClasses();
 
 // The dialog template resource `id`, or null.
 const DialogTemplate* FindDialogTemplate(UINT id);
@@ -33,8 +26,5 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, CWnd* dialog, HWND owner)
 // Creates a property sheet's page from its template: a hidden child of the
 // sheet filling `area`, with its controls and font, attached to `page`.
 HWND CreatePageFromTemplate(const DialogTemplate& t, CWnd* page, HWND sheet, const RECT& area);
-
-// The font of the shell (menus, bars): regular or bold; shared, never deleted.
-HFONT ShellFont(bool bold = false);
 
 }  // namespace qm

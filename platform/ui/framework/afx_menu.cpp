@@ -11,10 +11,11 @@ CMenu* CMenu::FromHandle(HMENU menu) {
   qm::Menu* m = qm::ToMenu(menu);
   if (!m) return nullptr;
   if (!m->wrapper) {
-    m->wrapper = std::make_unique<CMenu>();
-    m->wrapper->m_hMenu = menu;
+    auto wrapper = std::make_unique<CMenu>();
+    wrapper->m_hMenu = menu;
+    m->wrapper = std::move(wrapper);
   }
-  return m->wrapper.get();
+  return static_cast<CMenu*>(m->wrapper.get());
 }
 
 BOOL CMenu::Attach(HMENU menu) {

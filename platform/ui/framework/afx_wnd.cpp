@@ -11,21 +11,15 @@ using qm::WindowSystem;
 
 // ---- the window system's view of CWnd ----------------------------------------
 
-void CWndAccess::Attach(CWnd* wnd, Window* window) {
-  wnd->m_hWnd = window;
-  window->attached = wnd;
+void CWnd::WindowBound(Window* window) {
+  m_hWnd = window;
+  window->attached = this;
 }
 
-void CWndAccess::Detach(CWnd* wnd) {
-  if (Window* w = ToWindow(wnd->m_hWnd); w && w->attached == wnd) w->attached = nullptr;
-  wnd->m_hWnd = nullptr;
-  wnd->PostNcDestroy();
-}
-
-void CWndAccess::DropWrapper(CWnd* wnd) { wnd->m_hWnd = nullptr; }
-
-LRESULT CWndAccess::WindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return wnd->WindowProc(message, wParam, lParam);
+void CWnd::WindowDestroyed() {
+  if (Window* w = ToWindow(m_hWnd); w && w->attached == this) w->attached = nullptr;
+  m_hWnd = nullptr;
+  PostNcDestroy();
 }
 
 // ---- CWnd ------------------------------------------------------------------------
@@ -46,17 +40,18 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandle(HWND hwnd) {
   Window* w = ToWindow(hwnd);
   if (!w) return nullptr;
-  if (w->attached) return w->attached;
+  if (w->attached) return static_cast<CWnd*>(w->attached);
   if (!w->wrapper) {
-    w->wrapper = std::make_unique<CWnd>();
-    w->wrapper->m_hWnd = hwnd;
+    auto wrapper = std::make_unique<CWnd>();
+    wrapper->m_hWnd = hwnd;
+    w->wrapper = std::move(wrapper);
   }
-  return w->wrapper.get();
+  return static_cast<CWnd*>(w->wrapper.get());
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
   Window* w = ToWindow(hwnd);
-  return w ? w->attached : nullptr;
+  return w ? static_cast<CWnd*>(w->attached) : nullptr;
 }
 
 BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
@@ -67,6 +62,7 @@ BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
                     const RECT& rect, CWnd* parent, UINT nID) {
   if (m_hWnd) return FALSE;
+  qm::RegisterFrameworkClasses();
   WindowSystem::Get().SetPendingAttach(this);
   HWND h = ::CreateWindowEx(exStyle, className, windowName, style, rect.left, rect.top,
                             rect.right - rect.left, rect.bottom - rect.top,
@@ -85,7 +81,7 @@ BOOL CWnd::DestroyWindow() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
   Window* w = ToWindow(hwnd);
   if (!w || w->attached || m_hWnd) return FALSE;
-  CWndAccess::Attach(this, w);
+  WindowBound(w);
   return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/gdi/afxgdi.h"
 #include "platform/gdi/geometry.h"
 #include "platform/ui/framework/afxmsg.h"
+#include "platform/ui/window/bound_object.h"
 #include "platform/ui/window/resource_types.h"
 #include "platform/ui/window/winuser.h"
 
@@ -23,6 +24,10 @@ class CWnd;
 class CMenu;
 class CCeCommandBar;
 class CDataExchange;
+
+// A small modal box with the text and one "OK" (or "OK" and "Cancel",
+// "Yes" and "No") in its menu bar. Returns the button's id. Built on CDialog.
+int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 class CObject {
  public:
@@ -83,7 +88,7 @@ class CCmdUI {
   BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
 
-class CMenu : public CObject {
+class CMenu : public CObject, public qm::BoundObject {
  public:
   CMenu() = default;
   ~CMenu() override;  // destroys the menu it owns (not one made by FromHandle)
@@ -131,10 +136,14 @@ class CMenu : public CObject {
   BOOL RemoveMenu(UINT nPosition, UINT nFlags) { return ::RemoveMenu(m_hMenu, nPosition, nFlags); }
 
  private:
+  void HandleGone() override { m_hMenu = nullptr; }
+
   bool owned_ = false;
 };
 
-class CWnd : public CCmdTarget {
+// The framework's window object. The window system sees it as a
+// qm::WindowObject bound to its window.
+class CWnd : public CCmdTarget, public qm::WindowObject {
  public:
   CWnd() = default;
   // Destroys the window if it still exists.
@@ -301,7 +310,13 @@ class CWnd : public CCmdTarget {
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override;
 
-  friend struct CWndAccess;
+  // What the window system calls on the object bound to a window.
+  void WindowBound(qm::Window* window) override;
+  void WindowDestroyed() override;
+  void HandleGone() override { m_hWnd = nullptr; }
+  LRESULT ObjectWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return WindowProc(message, wParam, lParam);
+  }
 };
 
 // The application: one object per program, constructed statically, found by

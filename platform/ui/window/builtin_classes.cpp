@@ -1,9 +1,8 @@
-// The window classes the platform registers when the window system starts.
+// The window classes the window system registers when it starts.
 #include "platform/ui/window/builtin_classes.h"
 
 #include "platform/gdi/gdi.h"
-#include "platform/ui/controls/list_view.h"
-#include "platform/ui/controls/soft_keyboard.h"
+#include "platform/ui/window/soft_keyboard.h"
 #include "platform/ui/window/theme.h"
 #include "platform/ui/window/window_system.h"
 
@@ -13,14 +12,6 @@ HFONT GetStockFontForControls() { return static_cast<HFONT>(GetStockObject(SYSTE
 
 void RegisterBuiltinClasses() {
   RegisterWindowClass(WindowClass{kPlainClass, {}, theme::kDialogBackground});
-  RegisterDialogClass();
-  RegisterStaticClass();
-  RegisterButtonClass();
-  RegisterEditClass();
-  RegisterListBoxClass();
-  RegisterComboBoxClass();
-  RegisterTabControlClass();
-  RegisterListViewClass();
   RegisterSoftKeyboardClass();
   RegisterNoticeClass();
   RegisterShellClasses();

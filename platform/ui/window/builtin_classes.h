@@ -1,6 +1,7 @@
-// The window classes the platform brings: plain windows, dialogs, static
-// texts, buttons, edits, list boxes, combo boxes, tab controls, notices,
-// and the shell's navigation bar, menu strip, command bars and menu popups.
+// The window classes the window system brings: plain windows, notices, the
+// soft keyboard, and the shell's navigation bar, menu strip, command bars
+// and menu popups. The controls register theirs (InitCommonControls) and the
+// framework its dialog class.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -15,13 +16,6 @@ inline constexpr const char16_t* kMenuPopupClass = u"qm.MenuPopup";
 inline constexpr const char16_t* kNoticeClass = u"qm.Notice";
 
 void RegisterBuiltinClasses();
-void RegisterDialogClass();
-void RegisterStaticClass();
-void RegisterButtonClass();
-void RegisterEditClass();
-void RegisterListBoxClass();
-void RegisterComboBoxClass();
-void RegisterTabControlClass();
 void RegisterNoticeClass();
 void RegisterShellClasses();
 void RegisterCommandBarClass();

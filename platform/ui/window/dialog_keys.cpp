@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/framework/afx_internal.h"
+#include "platform/ui/window/paint_util.h"
 #include "platform/ui/window/builtin_classes.h"
-#include "platform/ui/controls/tab_control.h"
+#include "platform/ui/window/resource_types.h"
 
 namespace qm {
 
@@ -49,7 +49,7 @@ Window* CheckedInGroup(Window* radio) {
 Window* FindTabControl(Window* w) {
   for (Window* c : w->children) {
     if (!c->Visible()) continue;
-    if (SameClassName(c, WC_TABCONTROL)) return c;
+    if (SameClassName(c, kTabControlClass)) return c;
     if (IsDialogWindow(c)) {
       if (Window* inner = FindTabControl(c)) return inner;
     }
@@ -57,12 +57,16 @@ Window* FindTabControl(Window* w) {
   return nullptr;
 }
 
+MainWindowQuery g_mainWindowQuery = nullptr;
+
 bool IsMainWindow(const Window* dialog) {
-  CWnd* main = AfxGetMainWnd();
-  return main && main->m_hWnd == static_cast<const HWND__*>(dialog);
+  const HWND main = g_mainWindowQuery ? g_mainWindowQuery() : nullptr;
+  return main && main == static_cast<const HWND__*>(dialog);
 }
 
 }  // namespace
+
+void SetMainWindowQuery(MainWindowQuery query) { g_mainWindowQuery = query; }
 
 bool IsDialogWindow(const Window* w) { return w && w->windowClass->name == kDialogClass; }
 

@@ -27,4 +27,10 @@ Window* FirstTabStop(Window* dialog);
 // dialog has none.
 bool MoveDialogFocus(Window* dialog, bool backwards);
 
+// The program's main window as the application layer knows it (the
+// framework's AfxGetMainWnd): Enter and Escape are inert there, so a stray
+// key never ends the program.
+using MainWindowQuery = HWND (*)();
+void SetMainWindowQuery(MainWindowQuery query);
+
 }  // namespace qm

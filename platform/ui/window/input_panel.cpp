@@ -1,6 +1,6 @@
 #include "platform/ui/window/input_panel.h"
 
-#include "platform/ui/controls/soft_keyboard.h"
+#include "platform/ui/window/soft_keyboard.h"
 #include "platform/ui/window/theme.h"
 #include "platform/ui/window/window_system.h"
 

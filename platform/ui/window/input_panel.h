@@ -1,4 +1,4 @@
-// The input panel: the shell's soft keyboard (platform/ui/controls/soft_keyboard.h),
+// The input panel: the shell's soft keyboard (platform/ui/window/soft_keyboard.h),
 // raised and lowered by a program with SHSipPreference.
 //
 // While it is up it lies above the menu bar, from y 214 to 294, and the

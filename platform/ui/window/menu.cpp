@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "platform/resources/resources.h"
-#include "platform/ui/framework/afxwin.h"
 
 namespace qm {
 
@@ -84,7 +83,7 @@ Menu::Menu() : serial(NextSerial()) { LiveMenus().insert(this); }
 
 Menu::~Menu() {
   LiveMenus().erase(this);
-  if (wrapper) wrapper->m_hMenu = nullptr;
+  if (wrapper) wrapper->HandleGone();
   for (MenuItem& item : items) delete item.submenu;
 }
 

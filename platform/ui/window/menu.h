@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/window/bound_object.h"
 #include "platform/ui/window/resource_types.h"
 #include "platform/ui/window/winuser.h"
 
-class CMenu;
 
 namespace qm {
 
@@ -34,7 +34,7 @@ class Menu : public HMENU__ {
   ~Menu() override;
   std::vector<MenuItem> items;
   const unsigned serial;           // names the menu in GetMenuItemID
-  std::unique_ptr<CMenu> wrapper;  // CMenu::FromHandle's object
+  std::unique_ptr<BoundObject> wrapper;  // CMenu::FromHandle's object
 };
 
 // The menu of a handle if it is alive, else null.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/framework/afx_internal.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/command_bar_window.h"
 #include "platform/ui/window/paint_util.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/ui/framework/afx_internal.h"
 #include "platform/ui/window/theme.h"
 
 namespace qm {
@@ -63,6 +62,16 @@ HFONT ShellFont(bool bold) {
     font = CreateFontIndirect(&lf);
   }
   return font;
+}
+
+int LineHeight(HFONT font) {
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(hdc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+  return tm.tmHeight;
 }
 
 }  // namespace qm

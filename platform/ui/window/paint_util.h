@@ -16,4 +16,10 @@ void DrawLabel(HDC hdc, std::u16string_view text, RECT rect, UINT format, HFONT 
                COLORREF color);
 int TextWidth(HFONT font, std::u16string_view text);
 
+// The font of the shell (menus, bars): regular or bold; shared, never deleted.
+HFONT ShellFont(bool bold = false);
+
+// The height of a line of text in `font` (its tmHeight).
+int LineHeight(HFONT font);
+
 }  // namespace qm

@@ -2,7 +2,6 @@
 // window's caption, the time, "ok") and the empty menu strip at the bottom.
 #include <cstdio>
 
-#include "platform/ui/framework/afx_internal.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/paint_util.h"
 #include "platform/ui/window/theme.h"

@@ -14,9 +14,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/surface.h"
+#include "platform/ui/window/bound_object.h"
 #include "platform/ui/window/winuser.h"
-
-class CWnd;
 
 namespace qm {
 
@@ -55,8 +54,8 @@ class Window : public HWND__ {
   std::u16string text;
   const WindowClass* windowClass = nullptr;
   std::unique_ptr<WindowBehaviour> behaviour;
-  CWnd* attached = nullptr;           // the program's object, if any
-  std::unique_ptr<CWnd> wrapper;      // FromHandle's object for the others
+  WindowObject* attached = nullptr;   // the program's object, if any
+  std::unique_ptr<BoundObject> wrapper;  // FromHandle's object for the others
   HFONT font = nullptr;
   HFONT ownedFont = nullptr;          // deleted with the window
   HICON bigIcon = nullptr;
@@ -129,7 +128,7 @@ class WindowSystem {
   void SetCapture(Window* w) { capture_ = w; }
   void SetGrab(InputGrab* grab) { grab_ = grab; }
   // The next window created is attached to `wnd` before WM_CREATE.
-  void SetPendingAttach(CWnd* wnd) { pendingAttach_ = wnd; }
+  void SetPendingAttach(WindowObject* object) { pendingAttach_ = object; }
   InputGrab* Grab() const { return grab_; }
   // Whether a key is held now (the shift keys, Ctrl, Alt and the others
   // pressed and not yet released).
@@ -214,7 +213,7 @@ class WindowSystem {
   Window* closing_ = nullptr;
   bool closingGone_ = false;
   InputGrab* grab_ = nullptr;
-  CWnd* pendingAttach_ = nullptr;
+  WindowObject* pendingAttach_ = nullptr;
   Window* navBar_ = nullptr;
   Window* menuStrip_ = nullptr;
 

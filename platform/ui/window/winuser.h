@@ -277,7 +277,7 @@ inline constexpr UINT GW_HWNDPREV = 3;
 inline constexpr UINT GW_OWNER = 4;
 inline constexpr UINT GW_CHILD = 5;
 
-// MessageBox
+// MessageBox (the box itself is the framework's: afxwin.h)
 inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT MB_OKCANCEL = 0x0001;
 inline constexpr UINT MB_YESNO = 0x0004;
@@ -428,10 +428,6 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, void* unused);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // Milliseconds since the window system started (the back end's clock).
 DWORD GetTickCount();
-
-// A small modal box with the text and one "OK" (or "OK" and "Cancel",
-// "Yes" and "No") in its menu bar. Returns the button's id.
-int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // ---- Menus -----------------------------------------------------------------
 

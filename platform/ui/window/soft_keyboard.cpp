@@ -1,4 +1,4 @@
-#include "platform/ui/controls/soft_keyboard.h"
+#include "platform/ui/window/soft_keyboard.h"
 
 #include <array>
 #include <span>
