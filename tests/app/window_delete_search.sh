@@ -3,7 +3,9 @@
 # Xvfb: "Select Bible", the second entry, "Delete" (twice: the second press
 # deletes nothing more), then the damaged entry and "OK": a message names it
 # and the reader stays. Then the Search: the Range box set to the Greek
-# database, "wept", a tap on the hit: the reader shows that database's verse.
+# database, "wept", a tap on the hit while the settings cannot be written: a
+# message says "Match Case" was not stored, and the reader shows that
+# database's verse.
 # The deleted file lies in the Trash with its ".trashinfo".
 # Usage: window_delete_search.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB   (inside an X display)
 set -euo pipefail
@@ -77,8 +79,16 @@ xdotool type --window "$wid" --delay 50 "wept"
 key Return
 wait_until "no hit in the Greek database" row_text 84
 shot; cp "$work/shot.png" "$shots/search.png"
+# "Match Case" cannot be stored: a folder where the settings file belongs.
+mv "$QUILLMERE_REGISTRY" "$work/registry.kept"
+mkdir "$QUILLMERE_REGISTRY"
 tap 12 84                                            # the hit
-wait_until "the tap on the hit did not close the Search" is "${RULE[@]}" "$RULE_BLUE"
+wait_until "no message that Match Case was not stored" is 0 150 "FFFFFF"  # the rows' frame in the Search
+shot; cp "$work/shot.png" "$shots/not-stored.png"
+key Return                                           # the message's OK
+wait_until "the hit was not shown after the message" is "${RULE[@]}" "$RULE_BLUE"
+rmdir "$QUILLMERE_REGISTRY"
+mv "$work/registry.kept" "$QUILLMERE_REGISTRY"
 shot; cp "$work/shot.png" "$shots/greek.png"
 end_reader_with_ok
 grep -q '^"DBName"="ελληνικά"' "$QUILLMERE_REGISTRY" || fail "the reader did not switch to the Greek database"
