@@ -48,6 +48,5 @@ CString NoDatabaseMessage(const CString& folder, const std::vector<CString>& unr
 CString DatabaseNotOpenedMessage(const CString& folder, const CString& name) {
   const CString path = DatabasePathIn(folder, name);
   const CString reason = path.IsEmpty() ? CString(u"it is not a name a database can have") : Reason(path);
-  return CString(u"The verse database ") + name + u".gbd could not be opened: " + reason +
-         u".\n\nThe verses shown stay.";
+  return CString(u"The verse database ") + name + u".gbd could not be opened: " + reason + u".";
 }

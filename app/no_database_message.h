@@ -12,5 +12,5 @@
 CString NoDatabaseMessage(const CString& folder, const std::vector<CString>& unreadable);
 
 // The database `name` of `folder`, chosen, could not be opened: the file
-// and why, and that the verses shown stay.
+// and why.
 CString DatabaseNotOpenedMessage(const CString& folder, const CString& name);

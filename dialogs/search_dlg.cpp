@@ -106,7 +106,10 @@ BOOL CSearchDlg::SearchDatabase(const CString& name) {
   CBibleDB opened;
   const CString path = DatabasePath(name);
   if (path.IsEmpty() || !opened.Open(path)) {
-    MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name), u"Search", MB_OK | MB_ICONEXCLAMATION);
+    CString shown = m_strSearched;
+    shown.MakeUpper();
+    MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe search stays on " + shown + u".",
+               u"Search", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   // The rows of the last search stand for verses of the database before.

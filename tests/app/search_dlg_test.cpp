@@ -437,6 +437,33 @@ TEST_F(SearchTest, TheRangeBoxNamesTheDatabaseSearched) {
   }
 }
 
+// A database chosen in the Range box that cannot be opened: a message
+// names it and why, and the Range box and the search stay on the database
+// searched before.
+TEST_F(SearchTest, ADatabaseChosenInTheRangeBoxThatCannotBeOpenedIsNamed) {
+  CSearchDlg dlg;
+  dlg.SetDBName(u"seek");
+  std::u16string caption, text;
+  CString range;
+  std::vector<std::u16string> rows;
+  driver_.Then([&] { dlg.m_comboRange.SetFocus(); })
+      .Key(VK_PRIOR)  // four up: "0damaged", the first
+      .Then([&] {
+        caption = reader_test::ActiveWindowCaption();
+        text = reader_test::ActiveWindowText();
+      })
+      .Command(IDOK)  // the message's OK
+      .Then([&] { dlg.m_comboRange.GetWindowText(range); });
+  Search(u"water", false);
+  driver_.Then([&] { rows = Rows(&dlg); }).Command(IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(caption, u"Search");
+  EXPECT_EQ(text.rfind(u"The verse database 0damaged.gbd could not be opened: ", 0), 0u) << CString(text.c_str()).ToUtf8();
+  EXPECT_NE(text.find(u"The search stays on SEEK."), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+  EXPECT_EQ(range.str(), u"SEEK");
+  EXPECT_EQ(rows, RowsOf({2, 3, 8}));
+}
+
 // A hit from a database other than the main window's: the main window
 // switches to it, as "Select Bible" does, and shows that verse from its
 // first line; the database is then the one stored.
