@@ -41,6 +41,12 @@ const Verse kSeek[] = {
 };
 constexpr const char16_t* kNotFound = u"NOT FOUND!";
 
+// "seekελληνικά", the database after "seek" in the folder's order. Tests
+// running at once write it alike.
+void WriteGreekDatabase() {
+  fixtures::WriteDatabaseOf("seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
+}
+
 // The client area of a dialog while the input panel is up: 26 to 214.
 constexpr int kClientHeightWithPanel = 188;
 
@@ -377,7 +383,7 @@ TEST_F(SearchTest, WhereMatchCaseCannotBeStoredAMessageSaysSoAndTheHitIsShown) {
 // the one before go.
 TEST_F(SearchTest, TheRangeBoxNamesTheDatabaseSearched) {
   fixtures::WriteDatabaseOf("zMixed", {"(Z 1) zebra water"});
-  fixtures::WriteDatabaseOf("seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water"});
+  WriteGreekDatabase();
   std::vector<std::u16string> expected;
   for (CString name : ListDatabasesIn(GetInstallDir())) {
     name.MakeUpper();
@@ -468,7 +474,7 @@ TEST_F(SearchTest, ADatabaseChosenInTheRangeBoxThatCannotBeOpenedIsNamed) {
 // switches to it, as "Select Bible" does, and shows that verse from its
 // first line; the database is then the one stored.
 TEST_F(SearchTest, AHitFromAnotherDatabaseSwitchesTheReaderToIt) {
-  fixtures::WriteDatabaseOf("seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
+  WriteGreekDatabase();
   Store([](ReaderSettings& s) {
     s.m_strDBName = u"seek";
     s.m_nVerseIndex = 5;
