@@ -46,10 +46,7 @@ wait_until "no Database page" is "${TAB_STRIP[@]}" "$TAB_GREY"
 # broken, proverbs, psalm, ελληνικά: the second entry, then "Delete" twice.
 key Home Down Tab space
 wait_until "proverbs.gbd did not go to the Trash" test -f "$HOME/data/Trash/files/proverbs.gbd"
-key space
-shot; cp "$work/shot.png" "$shots/after-delete.png"
-[ -f "$work/install/psalm.gbd" ] || fail "a second press deleted psalm"
-[ -f "$work/install/ελληνικά.gbd" ] || fail "a second press deleted a database"
+key space                                            # deletes nothing more: nothing is selected
 [ ! -e "$work/install/proverbs.gbd" ] || fail "proverbs.gbd is still in the install folder"
 grep -q "^Path=$work/install/proverbs.gbd\$" "$HOME/data/Trash/info/proverbs.gbd.trashinfo" ||
   fail "no .trashinfo says where proverbs.gbd was"
@@ -57,6 +54,10 @@ grep -q "^Path=$work/install/proverbs.gbd\$" "$HOME/data/Trash/info/proverbs.gbd
 key shift+Tab Home                                   # the damaged file
 tap 80 307                                           # "OK"
 wait_until "no message over the sheet" is_not "${TAB_STRIP[@]}" "$TAB_GREY"
+# The keys before it have been handled by now.
+[ -f "$work/install/psalm.gbd" ] || fail "a second press deleted psalm"
+[ -f "$work/install/ελληνικά.gbd" ] || fail "a second press deleted a database"
+[ "$(ls "$HOME/data/Trash/files")" = "proverbs.gbd" ] || fail "the Trash holds more than proverbs.gbd"
 keep_screen
 cp "$work/shot.png" "$shots/not-opened.png"
 key Return                                           # the message's OK

@@ -139,9 +139,11 @@ TEST_F(DatabasePageTest, DeleteMovesTheFileToTheTrashAndSelectsNothing) {
   }
 }
 
-// The database the main window has open, deleted: the name stays, and the
-// main window keeps the verses it holds, with OK or Cancel, from "Options..."
-// or from "Select Bible", without a word about the file gone.
+// The database the main window has open, deleted: nothing is selected
+// after it (a second press on "Delete" takes nothing more, not the entry
+// that slid into its place), the name stays, and the main window keeps the
+// verses it holds, with OK or Cancel, from "Options..." or from "Select
+// Bible", without a word about the file gone.
 TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
   struct Case {
     const char* name;
@@ -159,14 +161,22 @@ TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
     Store([&](ReaderSettings& s) { s.m_strDBName = CString::FromUtf8(open); });
     CReaderDlg dlg;
     std::vector<std::u16string> captions;
+    int entries = 0, afterSecondPress = 0, selected = 0;
     driver.Command(c.command);
     if (c.command == ID_OPTIONS) driver.TapWhere([] { return TabPoint(2); });
     driver.Then([&] { EXPECT_EQ(Selected(*ShownPage<CDBPage>()), CString::FromUtf8(open).str()) << c.name; })
+        .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
         .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] { selected = ShownPage<CDBPage>()->m_listDatabases.GetCurSel(); })
+        .Key(VK_SPACE)  // "Delete" again: nothing is selected, nothing more goes
+        .Then([&] { afterSecondPress = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
         .TapMenuBarButton(c.endButton)
         .Then([&] { captions.push_back(ActiveCaption()); });
     dlg.DoModal();
     EXPECT_FALSE(InstallFileExists(open)) << c.name;
+    EXPECT_EQ(selected, LB_ERR) << c.name;
+    EXPECT_EQ(afterSecondPress, entries - 1) << c.name;
+    EXPECT_TRUE(InstallFileExists("short")) << c.name << ": the entry after it";
     EXPECT_EQ(dlg.m_strDBName, CString::FromUtf8(open)) << c.name;
     EXPECT_EQ(dlg.GetVerseCount(), 12) << c.name;
     EXPECT_EQ(captions, std::vector<std::u16string>{u"Quillmere"}) << c.name << ": the main window, no message";
