@@ -31,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const CString path = CString::FromUtf8("/proc/self/fd/" + std::to_string(fd));
 
   CBibleDB db;
-  const bool sound = db.Open(path) != FALSE;
-  if (!sound && (db.m_pHeader || db.m_pVerses || db.m_pText)) abort();  // refused means empty
+  const bool opened = db.Open(path) != FALSE;
+  if (!opened && (db.m_pHeader || db.m_pVerses || db.m_pText)) abort();  // refused means empty
+  // A large file opens on its header and table and grows after; damage in
+  // its rest is said once it is found.
+  const bool sound = opened && db.WaitUntilWhole();
+  if (opened && !sound && db.GetExpansion() != CBibleDB::Expansion::kDamaged) abort();
 
   GbdExpansion alone;
   if (alone.Open(data, size) == GbdError::kNone) {
