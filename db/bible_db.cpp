@@ -8,7 +8,6 @@
 #include "db/growing_body.h"
 #include "platform/files/file.h"
 
-
 BOOL CBibleDB::Release() {
   m_pText = nullptr;
   m_pVerses.reset();
