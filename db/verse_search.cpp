@@ -22,15 +22,26 @@ VerseSearch::VerseSearch(const CBibleDB& db) : db_(db) {
   // Every verse is searched: the whole text must be there. A database found
   // damaged on the way is searched as one that does not open: no verse.
   if (!db.WaitUntilWhole()) return;
-  const int count = static_cast<int>(db.GetVerseCount());
-  spans_.reserve(static_cast<size_t>(count));
+  const size_t count = db.GetVerseCount();
+  if (count == 0) return;  // nothing open
+  spans_.reserve(count);
   const char* text = db.m_pText;
-  for (int i = 0; i < count; ++i) {
-    const std::string_view verse = db.GetVerseBytes(i);  // up to its first zero byte
+  // A verse ends at its first zero byte. A text block without any (as a
+  // database is built) is looked through once, not verse by verse.
+  std::uint64_t textEnd = 0;
+  for (size_t i = 0; i < count; ++i) {
+    textEnd = std::max<std::uint64_t>(textEnd, std::uint64_t{db.m_pVerses[i].dwOffset} + db.m_pVerses[i].dwLength);
+  }
+  const bool zeroFree = std::memchr(text, 0, static_cast<size_t>(textEnd)) == nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    const VerseEntry& entry = db.m_pVerses[i];
+    const std::string_view verse = zeroFree ? std::string_view(text + entry.dwOffset, entry.dwLength)
+                                            : db.GetVerseBytes(static_cast<int>(i));  // up to its first zero byte
     const std::uint32_t start = static_cast<std::uint32_t>(verse.data() - text);
     const std::uint32_t end = start + static_cast<std::uint32_t>(verse.size());
-    const size_t close = verse.find(')');
-    const std::uint32_t begin = close == std::string_view::npos ? start : start + static_cast<std::uint32_t>(close) + 1;
+    const void* close = std::memchr(verse.data(), ')', verse.size());
+    const std::uint32_t begin =
+        close == nullptr ? start : static_cast<std::uint32_t>(static_cast<const char*>(close) - text) + 1;
     if (!spans_.empty() && begin < spans_.back().end) inOrder_ = false;
     spans_.push_back(Span{begin, end});
   }
