@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "controls_dialog.h"
+#include "tests/ui/controls/controls_dialog.h"
 
 using namespace controls_test;
 
