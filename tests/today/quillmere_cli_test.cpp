@@ -167,6 +167,10 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
     EXPECT_EQ(r.err, "") << c.path;
     if (!c.written.empty()) EXPECT_TRUE(IsPng(c.written)) << c.written;
   }
+  // Standard output, a pipe here: the picture goes down it.
+  qmtest::CommandResult piped = qmtest::RunCommand(scratch, program, "--screenshot /dev/stdout");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "to-old.png"));
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling.png"));
   EXPECT_TRUE(std::filesystem::is_character_file(scratch / "null"));
