@@ -91,6 +91,24 @@ BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx,
   if (!dst || !src || width <= 0 || height <= 0) return FALSE;
   Surface& ds = dst->surface();
   Surface& ss = src->surface();
+  if (ss.scale() != ds.scale()) {
+    // Pixels of another scale (a bitmap made from given pixels, say) are
+    // first brought to the target's: enlarged by repeating, reduced by
+    // averaging; then combined as usual.
+    const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(sx + width), src->DevY(sy + height)};
+    const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
+    if (rop == SRCCOPY) {
+      StretchAverage(ss, from, ds, to, dst->ClipRect());
+      return TRUE;
+    }
+    Surface converted = Surface::Scaled(width, height, ds.scale());
+    const RECT all{0, 0, converted.width(), converted.height()};
+    StretchAverage(ss, from, converted, all, all);
+    HDC temp = CreateSurfaceDC(converted, POINT{0, 0}, RECT{0, 0, width, height});
+    const BOOL done = BitBlt(hdcDst, x, y, width, height, temp, 0, 0, rop);
+    DeleteDC(temp);
+    return done;
+  }
   // Target rectangle clipped, then narrowed to what the source can supply.
   RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
   const int offX = src->DevX(sx) - to.left;  // source = target + offset

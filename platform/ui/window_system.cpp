@@ -87,7 +87,11 @@ const WindowClass* FindWindowClass(std::u16string_view name) {
   return nullptr;
 }
 
-void SetBackend(Backend* backend) { g_backend = backend; }
+void SetBackend(Backend* backend) {
+  g_backend = backend;
+  SetDeviceScale(backend ? backend->DeviceScale() : 1);
+  WindowSystem::Get().FollowDeviceScale();
+}
 Backend* GetBackend() { return g_backend; }
 
 int Backend::UtcOffsetSeconds(std::int64_t nowMs) {
@@ -116,7 +120,8 @@ WindowSystem& WindowSystem::Get() {
 }
 
 WindowSystem::WindowSystem()
-    : screen_(kScreenWidth, kScreenHeight, PixelFromColor(theme::kDesktop)), workArea_(theme::kWorkArea) {
+    : screen_(Surface::Scaled(kScreenWidth, kScreenHeight, DeviceScale(), PixelFromColor(theme::kDesktop))),
+      workArea_(theme::kWorkArea) {
   RegisterBuiltinClasses();
 }
 
@@ -167,7 +172,7 @@ Window* WindowSystem::Create(DWORD exStyle, std::u16string_view className, LPCWS
     auto pos = std::find_if(topLevels_.begin(), topLevels_.end(),
                             [&](Window* t) { return t->band > w->band; });
     topLevels_.insert(pos, w);
-    w->store.Resize(w->Width(), w->Height(), PixelFromColor(cls->background));
+    w->store.ResizeScaled(w->Width(), w->Height(), screen_.scale(), PixelFromColor(cls->background));
   }
   live_.insert(w);
   if (pendingAttach_) {
@@ -364,7 +369,8 @@ void WindowSystem::SetRect(Window* w, RECT rect) {
   const bool resized = (rect.right - rect.left) != w->Width() || (rect.bottom - rect.top) != w->Height();
   w->rect = rect;
   if (!w->parent && resized) {
-    w->store.Resize(w->Width(), w->Height(), PixelFromColor(w->windowClass->background));
+    w->store.ResizeScaled(w->Width(), w->Height(), screen_.scale(),
+                          PixelFromColor(w->windowClass->background));
   }
   if (resized) Send(w, WM_SIZE, 0, MAKELPARAM(w->Width(), w->Height()));
   if (!shown) return;
@@ -790,21 +796,35 @@ void WindowSystem::PaintTree(Window* w, std::vector<RECT>& painted) {
   for (Window* c : children) PaintTree(c, painted);
 }
 
+void WindowSystem::FollowDeviceScale() {
+  const int scale = DeviceScale();
+  if (screen_.scale() == scale) return;
+  screen_.ResizeScaled(kScreenWidth, kScreenHeight, scale, PixelFromColor(theme::kDesktop));
+  for (Window* t : topLevels_) {
+    t->store.ResizeScaled(t->Width(), t->Height(), scale, PixelFromColor(t->windowClass->background));
+    Invalidate(t, nullptr, true);  // its children follow when it paints
+  }
+  InvalidateScreen(RECT{0, 0, kScreenWidth, kScreenHeight});
+}
+
 void WindowSystem::Compose() {
   if (Empty(screenDamage_)) return;
   const RECT d = screenDamage_;
   screenDamage_ = RECT{0, 0, 0, 0};
   const std::uint32_t desktop = PixelFromColor(theme::kDesktop);
-  for (int y = d.top; y < d.bottom; ++y) {
-    std::fill(screen_.Row(y) + d.left, screen_.Row(y) + d.right, desktop);
+  // Screen rectangles, copied in device pixels: the stores have the
+  // screen's scale.
+  const int n = screen_.scale();
+  for (int y = d.top * n; y < d.bottom * n; ++y) {
+    std::fill(screen_.Row(y) + d.left * n, screen_.Row(y) + d.right * n, desktop);
   }
   for (Window* t : topLevels_) {
     if (!ShownOnScreen(t)) continue;
     RECT r = Intersect(d, t->rect);
     if (Empty(r)) continue;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* src = t->store.Row(y - t->rect.top) + (r.left - t->rect.left);
-      std::copy(src, src + (r.right - r.left), screen_.Row(y) + r.left);
+    for (int y = r.top * n; y < r.bottom * n; ++y) {
+      const std::uint32_t* src = t->store.Row(y - t->rect.top * n) + (r.left - t->rect.left) * n;
+      std::copy(src, src + (r.right - r.left) * n, screen_.Row(y) + r.left * n);
     }
   }
   backend().Present(screen_, d);
