@@ -1,0 +1,380 @@
+// The list view: owner data asked only for the cells in view, report and
+// list modes, taps and Enter with the row and column, keys, drags, scroll
+// bars, the wheel, redrawing switched off.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/afx.h"
+#include "platform/backend/test_driver.h"
+#include "platform/ui/window/theme.h"
+
+namespace {
+
+constexpr UINT kReportDialog = 9401;
+constexpr UINT kListDialog = 9402;
+constexpr int kListId = 1010;
+constexpr int kColumn0 = 60;
+constexpr int kColumn1 = 240;
+
+constexpr qm::DialogItemTemplate kReportItems[] = {
+    {qm::kListViewClass, nullptr, kListId, 0, 15, 140, 140,
+     LVS_REPORT | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
+};
+constexpr qm::DialogItemTemplate kListItems[] = {
+    {qm::kListViewClass, nullptr, kListId, 0, 30, 138, 123,
+     LVS_LIST | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP},
+};
+constexpr qm::DialogTemplate kReport{WS_POPUP | DS_SETFONT, 0, 0, 0, 140, 166, u"Report", 8,
+                                     u"System", kReportItems};
+constexpr qm::DialogTemplate kList{WS_POPUP | DS_SETFONT, 0, 0, 0, 139, 153, u"List", 8,
+                                   u"System", kListItems};
+
+const bool kRegistered = [] {
+  qm::RegisterResourceObject(RT_DIALOG, kReportDialog, kReport);
+  qm::RegisterResourceObject(RT_DIALOG, kListDialog, kList);
+  return true;
+}();
+
+struct Activation {
+  UINT code;
+  int item;
+  int subItem;
+  bool operator==(const Activation&) const = default;
+};
+
+// A dialog holding one list view, recording what the list tells it.
+class CListDlg : public CDialog {
+ public:
+  explicit CListDlg(UINT id, int rows = 0) : CDialog(id), rows_(rows) {}
+  CListCtrl m_list;
+  std::vector<Activation> activations;
+  std::vector<std::pair<int, int>> asked;  // (row, column) of LVN_GETDISPINFO
+  std::vector<WORD> keys;
+  bool longTexts = false;  // cells far wider than their columns
+
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kListId, m_list); }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (m_list.GetStyle() & LVS_OWNERDATA) {
+      m_list.InsertColumn(0, u"Location", LVCFMT_LEFT, kColumn0);
+      m_list.InsertColumn(1, u"Verse", LVCFMT_LEFT, kColumn1);
+      m_list.SetItemCount(rows_);
+    }
+    return TRUE;
+  }
+  // The list view's client rectangle on the screen.
+  CRect ScreenRect() const {
+    CRect r;
+    m_list.GetWindowRect(&r);
+    return r;
+  }
+  // The screen point of a client point of the list.
+  POINT At(int x, int y) const { return POINT{ScreenRect().left + x, ScreenRect().top + y}; }
+  CRect Row(int item) const {
+    CRect r;
+    m_list.GetItemRect(item, &r, LVIR_BOUNDS);
+    return r;
+  }
+
+ protected:
+  afx_msg void OnGetDispInfo(NMHDR* header, LRESULT* result) {
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    asked.emplace_back(info->item.iItem, info->item.iSubItem);
+    std::string text = "r" + std::to_string(info->item.iItem) + "c" + std::to_string(info->item.iSubItem);
+    for (int i = 0; longTexts && i < 60; ++i) text += " word";
+    CString wide = CString::FromUtf8(text);
+    const int n = std::min(wide.GetLength(), info->item.cchTextMax - 1);
+    std::copy(wide.GetString(), wide.GetString() + n, info->item.pszText);
+    info->item.pszText[n] = 0;
+    *result = 0;
+  }
+  afx_msg void OnClick(NMHDR* header, LRESULT*) { Record(header); }
+  afx_msg void OnReturn(NMHDR* header, LRESULT*) { Record(header); }
+  afx_msg void OnKeyDownList(NMHDR* header, LRESULT*) {
+    keys.push_back(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Record(NMHDR* header) {
+    auto* a = reinterpret_cast<NMITEMACTIVATE*>(header);
+    activations.push_back({header->code, a->iItem, a->iSubItem});
+  }
+  int rows_;
+};
+
+BEGIN_MESSAGE_MAP(CListDlg, CDialog)
+  ON_NOTIFY(LVN_GETDISPINFO, kListId, OnGetDispInfo)
+  ON_NOTIFY(NM_CLICK, kListId, OnClick)
+  ON_NOTIFY(NM_RETURN, kListId, OnReturn)
+  ON_NOTIFY(LVN_KEYDOWN, kListId, OnKeyDownList)
+END_MESSAGE_MAP()
+
+TEST(ListView, OwnerDataAsksOnlyForTheCellsInView) {
+  // The same view asks for the same cells whatever the row count.
+  std::vector<std::set<std::pair<int, int>>> askedPerCount;
+  for (int rows : {40, 31102, 10000000}) {
+    qm::TestDriver driver;
+    CListDlg dlg(kReportDialog, rows);
+    int perPage = 0;
+    driver.Then([&] {
+      perPage = dlg.m_list.GetCountPerPage();
+      dlg.asked.clear();
+      dlg.m_list.Invalidate();
+    }).Then([] {});
+    dlg.DoModal();
+    ASSERT_GT(perPage, 5) << rows;
+    std::set<std::pair<int, int>> cells(dlg.asked.begin(), dlg.asked.end());
+    EXPECT_EQ(cells.size(), dlg.asked.size()) << "each cell once per paint, " << rows;
+    for (const auto& [row, column] : cells) {
+      EXPECT_LE(row, perPage) << rows;  // the rows in view, the last one partly
+      EXPECT_TRUE(column == 0 || column == 1) << rows;
+    }
+    askedPerCount.push_back(cells);
+  }
+  EXPECT_EQ(askedPerCount[0], askedPerCount[1]);
+  EXPECT_EQ(askedPerCount[1], askedPerCount[2]);
+}
+
+
+// The text pixels (dark) of a screen column x over the rows y0..y1.
+int DarkPixels(const qm::TestDriver& driver, int x, int y0, int y1) {
+  int dark = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint32_t p = driver.Pixel(x, y);
+    if (((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128) ++dark;
+  }
+  return dark;
+}
+
+TEST(ListView, ACellIsCutWithAnEllipsisAtItsColumnsEdge) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 20);
+  dlg.longTexts = true;
+  int beforeEdge = 0, atEdge = 0;
+  driver.Then([&] {
+    const CRect row = dlg.Row(2);
+    const POINT top = dlg.At(0, row.top);
+    const int edge = dlg.ScreenRect().left + row.left + kColumn0;
+    // The last few pixels before the edge hold the dots; the edge itself and
+    // the padding after it hold none of column 0's text.
+    for (int x = edge - 14; x < edge - 2; ++x) beforeEdge += DarkPixels(driver, x, top.y, top.y + row.Height());
+    for (int x = edge - 1; x < edge + 3; ++x) atEdge += DarkPixels(driver, x, top.y, top.y + row.Height());
+  });
+  dlg.DoModal();
+  EXPECT_GT(beforeEdge, 0);
+  EXPECT_EQ(atEdge, 0);
+}
+
+TEST(ListView, TapsSendTheRowAndColumnAndMinusOneOutsideTheRows) {
+  struct Case {
+    const char* where;
+    int rows;
+    std::function<POINT(const CListDlg&)> point;
+    std::vector<Activation> expected;
+  };
+  const Case cases[] = {
+      {"location cell of row 1", 20, [](const CListDlg& d) { return d.At(10, d.Row(1).CenterPoint().y); },
+       {{NM_CLICK, 1, 0}}},
+      {"verse cell of row 1", 20, [](const CListDlg& d) { return d.At(kColumn0 + 30, d.Row(1).CenterPoint().y); },
+       {{NM_CLICK, 1, 1}}},
+      {"below the last of 3 rows", 3, [](const CListDlg& d) { return d.At(10, d.Row(2).bottom + 20); },
+       {{NM_CLICK, -1, -1}}},
+      {"the header", 20, [](const CListDlg& d) { return d.At(10, d.Row(0).top - 5); },
+       {{NM_CLICK, -1, -1}}},
+      {"an empty list", 0, [](const CListDlg& d) { return d.At(10, 60); }, {{NM_CLICK, -1, -1}}},
+      {"the vertical scroll bar", 200,
+       [](const CListDlg& d) { return d.At(d.ScreenRect().Width() - 6, d.ScreenRect().Height() / 2); }, {}},
+  };
+  for (const Case& c : cases) {
+    qm::TestDriver driver;
+    CListDlg dlg(kReportDialog, c.rows);
+    driver.TapWhere([&] { return c.point(dlg); });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.activations, c.expected) << c.where;
+  }
+}
+
+TEST(ListView, KeysMoveTheHighlightAndEnterChoosesIt) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 1000);
+  struct Seen {
+    int highlighted, top, lowest;  // the lowest row in view, by hit test
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    CRect client;
+    dlg.m_list.GetClientRect(&client);
+    LVHITTESTINFO hit{};
+    for (hit.pt = POINT{5, client.bottom - 1}; hit.pt.y > 0; --hit.pt.y) {
+      if (dlg.m_list.SubItemHitTest(&hit) >= 0) break;
+    }
+    seen.push_back({dlg.m_list.GetNextItem(-1, LVNI_SELECTED), dlg.m_list.GetTopIndex(), hit.iItem});
+  };
+  int perPage = 0;
+  driver.Then([&] {
+    perPage = dlg.m_list.GetCountPerPage();
+    look();
+  });
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN, VK_END, VK_HOME, VK_NEXT}) driver.Key(key).Then(look);
+  driver.Key(VK_ESCAPE).Then([&] { ADD_FAILURE() << "Escape did not end the dialog"; });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen[0].highlighted, -1) << "no row is highlighted at first";
+  EXPECT_EQ(seen[1].highlighted, 0);
+  EXPECT_EQ(seen[3].highlighted, 2);
+  EXPECT_EQ(seen[4].highlighted, 1);
+  EXPECT_EQ(seen[6].highlighted, 999);
+  EXPECT_EQ(seen[6].lowest, 999) << "End scrolls the last row into view";
+  EXPECT_GE(seen[6].top, 1000 - perPage - 1);
+  EXPECT_EQ(seen[7].highlighted, 0);
+  EXPECT_EQ(seen[7].top, 0);
+  EXPECT_EQ(seen[8].highlighted, perPage);
+  EXPECT_EQ(seen[8].lowest, perPage) << "Page Down scrolls the new highlight into view";
+  EXPECT_EQ(dlg.activations, (std::vector<Activation>{{NM_RETURN, 1, 0}}));
+  // Escape is the dialog's: it cancels before the list sees it.
+  EXPECT_EQ(dlg.keys, (std::vector<WORD>{VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_RETURN, VK_END, VK_HOME,
+                                         VK_NEXT}));
+}
+
+TEST(ListView, EnterWithoutAHighlightIsTheDialogs) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 10);
+  driver.Key(VK_RETURN).Then([] { ADD_FAILURE() << "Enter did not reach the dialog"; });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(dlg.activations.empty());
+}
+
+TEST(ListView, TheRowsFollowADragOfTheStylusAndADragIsNoTap) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 1000);
+  int rowHeight = 0, topAfterDrag = -1;
+  POINT start{};
+  driver.Then([&] {
+    rowHeight = dlg.Row(0).Height();
+    start = dlg.At(100, dlg.Row(10).top + 2);
+  });
+  // Up by ten rows and a little, in steps, then back down by two rows. The
+  // steps are queued once the rows' places are known.
+  driver.Then([&] {
+    POINT p = start;
+    driver.PointerDown(p.x, p.y);
+    for (int i = 1; i <= 10; ++i) driver.PointerMove(p.x, p.y - i * rowHeight - 3);
+    driver.PointerMove(p.x, p.y - 8 * rowHeight - 3);
+    driver.PointerUp(p.x, p.y - 8 * rowHeight - 3);
+    driver.Then([&] { topAfterDrag = dlg.m_list.GetTopIndex(); });
+  });
+  dlg.DoModal();
+  EXPECT_EQ(topAfterDrag, 8);
+  EXPECT_TRUE(dlg.activations.empty()) << "a drag chooses nothing";
+}
+
+
+TEST(ListView, TheScrollBarScrollsByArrowTrackAndDraggedThumb) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 1000);
+  std::vector<int> tops;
+  int rowHeight = 0, perPage = 0;
+  CRect bar;  // the vertical bar, screen coordinates
+  driver.Then([&] {
+    rowHeight = dlg.Row(0).Height();
+    perPage = dlg.m_list.GetCountPerPage();
+    CRect client;
+    dlg.m_list.GetClientRect(&client);
+    const CRect list = dlg.ScreenRect();
+    // Inside the one-pixel border, above the horizontal bar.
+    bar = CRect(list.right - 1 - 13, list.top + 1, list.right - 1, list.bottom - 1 - 13);
+    const int x = bar.CenterPoint().x;
+    driver.Tap(x, bar.bottom - 4);                                 // the down arrow: one row
+    driver.Then([&] { tops.push_back(dlg.m_list.GetTopIndex()); });
+    driver.Tap(x, bar.bottom - 20);                                // the track below the thumb: a page
+    driver.Then([&] { tops.push_back(dlg.m_list.GetTopIndex()); });
+    // The thumb, from just below the up arrow, dragged to the bottom.
+    driver.PointerDown(x, bar.top + 13 + 2).PointerMove(x, bar.top + 60).PointerMove(x, bar.bottom + 40);
+    driver.PointerUp(x, bar.bottom + 40);
+    driver.Then([&] { tops.push_back(dlg.m_list.GetTopIndex()); });
+    driver.Tap(x, bar.top + 4);                                    // the up arrow: one row back
+    driver.Then([&] { tops.push_back(dlg.m_list.GetTopIndex()); });
+  });
+  dlg.DoModal();
+  ASSERT_EQ(tops.size(), 4u);
+  EXPECT_EQ(tops[0], 1);
+  EXPECT_GE(tops[1], perPage - 1);
+  EXPECT_LE(tops[1], perPage + 1);
+  EXPECT_GE(tops[2], 1000 - perPage - 1) << "the thumb at the bottom shows the last rows";
+  EXPECT_EQ(tops[3], tops[2] - 1);
+  EXPECT_TRUE(dlg.activations.empty()) << "the bar is not a row";
+}
+
+TEST(ListView, TheWheelScrollsTheListUnderThePointerAndElsewhereMovesTheHighlight) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 1000);
+  std::vector<std::pair<int, int>> seen;  // top row, highlighted row
+  auto look = [&] { seen.emplace_back(dlg.m_list.GetTopIndex(), dlg.m_list.GetNextItem(-1, LVNI_SELECTED)); };
+  driver.Then([&] {
+    const POINT over = dlg.At(50, 80);
+    driver.Wheel(over.x, over.y, -2).Then(look);   // towards the user: down six rows
+    driver.Wheel(over.x, over.y, 1).Then(look);    // back up three
+    // Over the dialog beside the list, the wheel is the rocker: the focused
+    // list moves its highlight.
+    driver.Wheel(230, 200, -2).Then(look);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{6, -1}, {3, -1}, {0, 1}}));
+}
+
+TEST(ListView, ListModeKeepsItemsOneALine) {
+  qm::TestDriver driver;
+  CListDlg dlg(kListDialog);
+  int countAfterInsert = 0, countAfterDelete = -1;
+  std::vector<std::u16string> texts;
+  driver.Then([&] {
+    dlg.m_list.SetExtendedStyle(dlg.m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    for (int i = 0; i < 30; ++i) {
+      dlg.m_list.InsertItem(i, CString::FromUtf8("hit " + std::to_string(i)));
+    }
+    dlg.m_list.InsertItem(0, u"first");
+    countAfterInsert = dlg.m_list.GetItemCount();
+    for (int i : {0, 1, 30}) texts.push_back(dlg.m_list.GetItemText(i, 0).str());
+  });
+  // A tap on the third line, far right on it: the item of that line.
+  driver.TapWhere([&] { return dlg.At(dlg.ScreenRect().Width() - 25, dlg.Row(2).CenterPoint().y); });
+  driver.Then([&] {
+    dlg.m_list.DeleteAllItems();
+    countAfterDelete = dlg.m_list.GetItemCount();
+  });
+  dlg.DoModal();
+  EXPECT_EQ(countAfterInsert, 31);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"first", u"hit 0", u"hit 29"}));
+  EXPECT_EQ(dlg.activations, (std::vector<Activation>{{NM_CLICK, 2, 0}}));
+  EXPECT_EQ(countAfterDelete, 0);
+  EXPECT_EQ(dlg.m_list.GetSafeHwnd(), nullptr);
+}
+
+TEST(ListView, WithRedrawingOffChangesDamageNothingUntilItIsOnAgain) {
+  qm::TestDriver driver;
+  CListDlg dlg(kListDialog);
+  BOOL damagedWhileOff = TRUE, damagedAfter = FALSE;
+  DWORD extended = 0;
+  driver.Then([&] {
+    dlg.m_list.SendMessage(WM_SETREDRAW, FALSE);
+    for (int i = 0; i < 100; ++i) dlg.m_list.InsertItem(i, u"row");
+    dlg.m_list.DeleteAllItems();
+    dlg.m_list.InsertItem(0, u"NOT FOUND!");
+    damagedWhileOff = GetUpdateRect(dlg.m_list.GetSafeHwnd(), nullptr, FALSE);
+    dlg.m_list.SendMessage(WM_SETREDRAW, TRUE);
+    damagedAfter = GetUpdateRect(dlg.m_list.GetSafeHwnd(), nullptr, FALSE);
+    dlg.m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    extended = dlg.m_list.GetExtendedStyle();
+  });
+  dlg.DoModal();
+  EXPECT_FALSE(damagedWhileOff);
+  EXPECT_TRUE(damagedAfter);
+  EXPECT_EQ(extended, LVS_EX_FULLROWSELECT);
+}
+
+}  // namespace
