@@ -12,6 +12,12 @@ Surface Surface::Scaled(int width, int height, int scale, std::uint32_t fill) {
   return s;
 }
 
+bool Surface::SetScale(int scale) {
+  if (scale < 1 || scale > kMaxDeviceScale || width_ % scale != 0 || height_ % scale != 0) return false;
+  scale_ = scale;
+  return true;
+}
+
 void Surface::Fill(std::uint32_t p) { std::fill(pixels_.begin(), pixels_.end(), p); }
 
 void Surface::Resize(int width, int height, std::uint32_t fill) { ResizeScaled(width, height, 1, fill); }

@@ -76,6 +76,9 @@ class Surface {
   void Resize(int width, int height, std::uint32_t fill = 0);
   // Reallocates to width x height screen pixels at device scale `scale`.
   void ResizeScaled(int width, int height, int scale, std::uint32_t fill = 0);
+  // Takes the same pixels as those of a surface of device scale `scale`;
+  // false (nothing changed) unless the width and height are multiples of it.
+  bool SetScale(int scale);
 
  private:
   int width_ = 0;
