@@ -48,7 +48,8 @@ void DrawLine(DeviceContext& dc, int x0, int y0, int x1, int y1) {
   int err = dx + dy;
   int step = 0;
   while (x0 != x1 || y0 != y1) {
-    const bool on = pen->style != PS_DASH || step % ((kDashOn + kDashOff) * n) < kDashOn * n;
+    // A dash ends n - 1 steps early: its last square reaches to its end.
+    const bool on = pen->style != PS_DASH || step % ((kDashOn + kDashOff) * n) < kDashOn * n - (n - 1);
     if (on) FillClipped(s, clip, RECT{x0 - half, y0 - half, x0 - half + w, y0 - half + w}, pixel);
     ++step;
     const int e2 = 2 * err;
