@@ -52,9 +52,9 @@ void CReaderDlg::OnPaint() {
 
 void CReaderDlg::DrawBackground(CDC* pDC) {
   if (m_bIsImage) {
-    CJpegImage picture;
-    picture.Load(pDC->GetSafeHdc(), BackgroundImageId(m_nBgImage), kJpegResourceType, nullptr);
-    picture.Draw(pDC->GetSafeHdc(), 0, 0, -1, -1);
+    // Load decodes only a picture other than the one held.
+    m_background.Load(pDC->GetSafeHdc(), BackgroundImageId(m_nBgImage), kJpegResourceType, nullptr);
+    m_background.Draw(pDC->GetSafeHdc(), 0, 0, -1, -1);
   } else {
     CBrush brush(ColorTable[ColorIndexOr(m_nBgColor, kInitialBgColor)].color);
     pDC->FillRect(&kBackgroundRect, &brush);
