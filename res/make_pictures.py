@@ -10,11 +10,13 @@ fonts-liberation2 (or fonts-dejavu-core).
 Writes into the folder of this script:
   image1.jpg .. image5.jpg  backgrounds, 240x280, baseline JPEG (JFIF)
   about.jpg                 the About picture, 240x100, baseline JPEG
-  image1_4x.jpg .. about_4x.jpg
-                            the same pictures drawn four times as large, for
-                            screens drawn at a device scale above 1; their
-                            JFIF density, 384 dots per inch (four times the
-                            screen's 96), tells the decoder so
+  image1_2x.jpg .. about_4x.jpg
+                            the same pictures drawn two, three and four times
+                            as large, for screens drawn at a device scale
+                            above 1 (a picture of the screen's own scale is
+                            decoded at its size, the fastest way); their JFIF
+                            density, 96 dots per inch (the screen's) times
+                            the factor, tells the decoder so
   icon-32.png, icon-16.png  the window icon's images
   icon-256.png              the desktop entry's icon
   quillmere.ico             icon group 128: the 128, 32 and 16 pixel images as PNG
@@ -351,7 +353,7 @@ def write_ico(images, name):
 def main():
     global K
     painters = [parchment, sky, sage, dawn, linen]
-    for K, suffix in ((1, ""), (4, "_4x")):
+    for K, suffix in ((1, ""), (2, "_2x"), (3, "_3x"), (4, "_4x")):
         for number, paint in enumerate(painters, start=1):
             save_jpeg(paint(random.Random(146 + number)), f"image{number}{suffix}.jpg")
         save_jpeg(about(), f"about{suffix}.jpg")

@@ -12,6 +12,15 @@ Surface Surface::Scaled(int width, int height, int scale, std::uint32_t fill) {
   return s;
 }
 
+void Surface::ResizeForOverwrite(int width, int height) {
+  scale_ = 1;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  pixels_.clear();
+  pixels_.resize(static_cast<size_t>(width_) * height_);  // the allocator leaves them as they are
+}
+
 bool Surface::SetScale(int scale) {
   if (scale < 1 || scale > kMaxDeviceScale || width_ % scale != 0 || height_ % scale != 0) return false;
   scale_ = scale;

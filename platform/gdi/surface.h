@@ -76,6 +76,9 @@ class Surface {
   void Resize(int width, int height, std::uint32_t fill = 0);
   // Reallocates to width x height screen pixels at device scale `scale`.
   void ResizeScaled(int width, int height, int scale, std::uint32_t fill = 0);
+  // The same at scale 1 for a caller that writes every pixel at once (a
+  // decoder): the pixels are not cleared first.
+  void ResizeForOverwrite(int width, int height);
   // Takes the same pixels as those of a surface of device scale `scale`;
   // false (nothing changed) unless the width and height are multiples of it.
   bool SetScale(int scale);

@@ -186,7 +186,7 @@ bool Decode(Decoding& d, DecompressImageInfo& info, Target* want) {
 
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
-  d.decoded.Resize(width, height);
+  d.decoded.ResizeForOverwrite(width, height);  // libjpeg writes every row
   JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                           JPOOL_IMAGE, cinfo.output_width * 4, 1)
                             : nullptr;
