@@ -14,8 +14,10 @@ trap 'rm -rf "$work"' EXIT
 "$here/../../docs/make-pictures" --scale "$scale" "$build" "$work/scaled" >/dev/null
 status=0
 count=0
-for one in "$work"/one/*.png; do
-  "$match" "$one" "$work/scaled/$(basename "$one")" "$scale" || status=1
+# Every picture drawn at the scale (those made for a scale of their own,
+# NAME-Nx.png, are not).
+for scaled in "$work"/scaled/*.png; do
+  "$match" "$work/one/$(basename "$scaled")" "$scaled" "$scale" || status=1
   count=$((count + 1))
 done
 [ "$count" -ge 6 ] || { echo "FAIL: only $count screens were drawn"; exit 1; }
