@@ -153,3 +153,15 @@ TEST(VerseLayout, MeasuresEachWordWithTheGivenFunction) {
   EXPECT_EQ(Boxes(layout), (std::vector<Box>{{0, 5, 25, 5, 41}, {1, 9, 25, 29, 41},
                                              {2, 33, 25, 63, 41}, {3, 67, 25, 157, 41}}));
 }
+
+// LineFits is the placing's own limit: a word of a line that fits is
+// drawn, one of a taller line never is, at any scroll position.
+TEST(VerseLayout, ALineFitsExactlyWhenItsWordsCanBeDrawn) {
+  for (int height = -2; height <= 600; ++height) {
+    const std::vector<SIZE> oneWord{{10, height}};
+    const bool drawn = !verse_layout::PlaceWords(oneWord, 0).words.empty();
+    EXPECT_EQ(verse_layout::LineFits(height), drawn && height > 0) << height;
+  }
+  EXPECT_TRUE(verse_layout::LineFits(verse_layout::kTextBottom - verse_layout::kTextTop));
+  EXPECT_FALSE(verse_layout::LineFits(verse_layout::kTextBottom - verse_layout::kTextTop + 1));
+}

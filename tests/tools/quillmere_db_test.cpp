@@ -1,6 +1,10 @@
 // quillmere-db driven as a person would: the real executable, real files.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +80,7 @@ TEST(QuillmereDb, RefusalsSayWhyAndKeepTheOldDatabase) {
 
   Result check = RunTool(dir, "check " + ShellQuote(dir / "out.gbd"));
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.err, dir / "out.gbd" + ": the file is shorter than its 8-byte header\n");
+  EXPECT_EQ(check.err, dir / "out.gbd" + ": not a Quillmere database: the file is shorter than its 8-byte header\n");
 
   ASSERT_EQ(RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "s.gbd")).status, 0);
   std::string whole = dir.Read("s.gbd");
@@ -152,6 +156,99 @@ TEST(QuillmereDb, BuildNeverWritesOverItsSourceAndWritesWholeOrNotAtAll) {
   EXPECT_EQ(onFolder.status, 1);
   EXPECT_EQ(onFolder.err, "quillmere-db: " + dir / "lib" + ": is a folder\n");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"hard.gbd", "kjv.gbd", "lib", "soft.gbd", "verses.txt"}));
+}
+
+// What a file system entry is, for comparing before and after.
+struct Entry {
+  mode_t mode = 0;
+  dev_t rdev = 0;
+  ino_t inode = 0;
+  bool operator==(const Entry&) const = default;
+};
+
+Entry EntryAt(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {st.st_mode, st.st_rdev, st.st_ino};
+}
+
+// A unix socket bound at `path`, left behind when the descriptor closes.
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// Only a regular file, or a new name, takes a database: a device node, a
+// FIFO or a socket at OUT (or behind a link there) is refused before any
+// work, by build and by import alike, and is left exactly as it was.
+TEST(QuillmereDb, OnlyARegularFileIsReplacedByADatabase) {
+  qmtest::TempDir dir;
+  dir.Write("verses.txt", "Gen 1:1\tIn the beginning\n");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // A node of the null device, made in the scratch folder (tests run as root).
+  ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  ASSERT_EQ(::mknod((dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+  MakeSocket(dir / "socket");
+  std::filesystem::create_symlink("fifo", dir / "to-fifo.gbd");
+  std::filesystem::create_symlink("null", dir / "to-null.gbd");
+  const std::string tail = ", not a file; a database is written only as a regular file\n";
+  struct Case {
+    std::string out;  // in the scratch folder
+    std::string why;
+  } cases[] = {
+      {"fifo", "is a FIFO" + tail},
+      {"null", "is a character device" + tail},
+      {"block", "is a block device" + tail},
+      {"socket", "is a socket" + tail},
+      {"to-fifo.gbd", "is a FIFO" + tail},
+      {"to-null.gbd", "is a character device" + tail},
+  };
+  const std::string usfm = ShellQuote(std::string(QM_TOOL_FIXTURES) + "/usfm");
+  for (const Case& c : cases) {
+    const Entry before = EntryAt(dir / c.out);
+    const Entry target = EntryAt(std::filesystem::canonical(dir / c.out));
+    for (const std::string& command : {"build " + ShellQuote(dir / "verses.txt"), "import usfm " + usfm}) {
+      Result r = RunTool(dir, command + " " + ShellQuote(dir / c.out));
+      EXPECT_EQ(r.status, 1) << command << " " << c.out;
+      EXPECT_EQ(r.err, "quillmere-db: " + dir / c.out + ": " + c.why) << command;
+      EXPECT_EQ(r.out, "") << command;
+      EXPECT_TRUE(EntryAt(dir / c.out) == before) << command << " " << c.out;
+      EXPECT_TRUE(EntryAt(std::filesystem::canonical(dir / c.out)) == target) << command << " " << c.out;
+    }
+  }
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"block", "fifo", "null", "socket", "to-fifo.gbd",
+                                                    "to-null.gbd", "verses.txt"}));
+}
+
+// An import never writes over one of the USFM files it reads, by any of
+// its names; a database of another name in the same folder is fine.
+TEST(QuillmereDb, ImportNeverWritesOverItsOwnUsfmFiles) {
+  qmtest::TempDir dir;
+  std::filesystem::copy(std::string(QM_TOOL_FIXTURES) + "/usfm", dir / "usfm");
+  const std::string genesis = dir.Read("usfm/02-GEN.usfm");
+  ASSERT_FALSE(genesis.empty());
+  std::filesystem::create_hard_link(dir / "usfm/02-GEN.usfm", dir / "hard.gbd");
+  std::filesystem::create_symlink("usfm/02-GEN.usfm", dir / "soft.gbd");
+  std::filesystem::create_symlink("02-GEN.usfm", dir / "usfm/also.gbd");
+  for (const char* out : {"usfm/02-GEN.usfm", "hard.gbd", "soft.gbd", "usfm/also.gbd"}) {
+    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / "usfm") + " " + ShellQuote(dir / out));
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "quillmere-db: " + dir / out +
+                         ": is one of the USFM files read; the database needs a name of its own\n")
+        << out;
+    EXPECT_EQ(dir.Read("usfm/02-GEN.usfm"), genesis) << out;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.gbd"));
+  Result beside = RunTool(dir, "import usfm " + ShellQuote(dir / "usfm") + " " + ShellQuote(dir / "usfm/bible.gbd"));
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(RunTool(dir, "check " + ShellQuote(dir / "usfm/bible.gbd")).status, 0);
+  EXPECT_EQ(dir.Read("usfm/02-GEN.usfm"), genesis);
 }
 
 TEST(QuillmereDb, ASourceThatCannotBeReadSaysWhy) {
@@ -256,6 +353,58 @@ std::string Hex(const std::string& bytes) {
     text += (text.empty() ? "" : " ") + std::string(digits);
   }
   return text;
+}
+
+// Any file given to check (a verse source, a picture, a file of zeros) is
+// first said not to be a database, then which rule it breaks; a file that
+// cannot be read is not judged.
+TEST(QuillmereDb, CheckSaysFirstWhenAFileIsNotADatabase) {
+  qmtest::TempDir dir;
+  struct Case {
+    std::string name, bytes, reason;
+  } cases[] = {
+      {"empty.gbd", "", "the file is shorter than its 8-byte header"},
+      {"source.txt", "Genesis 1:1\tIn the beginning, God created the heavens and the earth.\n",
+       "the body is too short for the verse table the header counts"},
+      {"zeros.gbd", std::string(64, '\0'), "the header counts no verses"},
+      {"picture.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20),
+       "the body is too short for the verse table the header counts"},
+      {"no-verses.gbd", qmtest::RawGbd(0, 0, "text"), "the header counts no verses"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.name, c.bytes);
+    Result r = RunTool(dir, "check " + ShellQuote(dir / c.name));
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, dir / c.name + ": not a Quillmere database: " + c.reason + "\n") << c.name;
+  }
+  Result missing = RunTool(dir, "check " + ShellQuote(dir / "missing.gbd"));
+  EXPECT_EQ(missing.err, dir / "missing.gbd" + ": the file cannot be opened: No such file or directory\n");
+}
+
+// The database is written whatever its name; a name the reader would not
+// list is warned about. Two dots are part of a name like any other.
+TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
+  qmtest::TempDir dir;
+  const std::string warning =
+      "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has 1 to 29 characters and "
+      "no control character\n";
+  struct Case {
+    std::string name;
+    bool listed;
+  } cases[] = {
+      {"kjv..old.gbd", true},
+      {"..gbd", true},
+      {std::string(29, 'n') + ".gbd", true},
+      {std::string(30, 'n') + ".gbd", false},
+      {"notes.txt", false},
+      {".gbd", false},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / c.name));
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, c.listed ? "" : warning) << c.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.name)) << c.name;
+  }
 }
 
 TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
