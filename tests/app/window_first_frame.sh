@@ -5,14 +5,16 @@
 # ended (SIGTERM, which SDL turns into closing the window) once its first
 # frame is there; by then it has handled everything its start brought, and
 # that one frame is all it presented: the same picture as its own headless
-# screenshot (below the navigation bar and its clock), at the window's scale.
+# screenshot drawn at the window's scale (below the navigation bar and its
+# clock).
 # Usage: window_first_frame.sh QUILLMERE QUILLMERE_READER WHOLE_BIBLE.gbd
 set -euo pipefail
 . "$(dirname "$0")/window_support.sh" "$1" "$2"
 cp "$3" "$work/install/bible.gbd"
 printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tarnwick\\Quillmere\\Init]\n"DBName"="bible"\n"VerseInx"=dword:00000010\n' \
   >"$QUILLMERE_REGISTRY"
-"$work/install/quillmere-reader" --clock 09:41 --screenshot "$work/expected.png" || fail "no screenshot"
+"$work/install/quillmere-reader" --clock 09:41 --scale "$scale" --screenshot "$work/expected.png" ||
+  fail "no screenshot"
 
 mkdir "$work/frames"
 (cd "$work/frames" && SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 \
@@ -28,9 +30,9 @@ app_pid=""
 
 frames=$(find "$work/frames" -name '*.bmp' | wc -l)
 [ "$frames" -eq 1 ] || fail "$frames frames presented at start, not one"
-convert "$first" -sample "$((100 / scale))%" "$work/first.png"
 # Below the navigation bar, whose clock a window takes from the desktop.
-convert "$work/first.png" -crop 240x294+0+26 +repage "$work/first-below.png"
-convert "$work/expected.png" -crop 240x294+0+26 +repage "$work/expected-below.png"
+below="$((240 * scale))x$((294 * scale))+0+$((26 * scale))"
+convert "$first" -crop "$below" +repage "$work/first-below.png"
+convert "$work/expected.png" -crop "$below" +repage "$work/expected-below.png"
 same "$work/first-below.png" "$work/expected-below.png" || fail "the first frame is not the painted verse"
 echo "one frame at start, the painted verse"
