@@ -228,14 +228,18 @@ TEST_F(IndexTest, CancelOrOkWithoutATapKeepTheVerseAndAnEmptyDatabaseListsNothin
 TEST_F(IndexTest, TheTitleIsPaintedAboveTheList) {
   CIndexDlg index;
   index.SetDBName(u"niv");
-  int titlePixels = 0, rulePixels = 0;
+  int titlePixels = 0;
+  CRect list;
   driver_.Then([&] {
     titlePixels = CountClientPixels(CRect(8, 0, 240, 23), kTitleColor);
-    rulePixels = CountClientPixels(CRect(210, kTitleBarHeight, 240, kTitleBarHeight + 1), kTitleColor);
+    index.m_listVerses.GetWindowRect(&list);
+    index.ScreenToClient(&list);
   });
   index.DoModal();
   EXPECT_GT(titlePixels, 30);
-  EXPECT_EQ(rulePixels, 30) << "the rule runs on beside the list";
+  // 0, 15, 137 by 140 dialog units: the list's frame lies on the title's
+  // rule, across the whole screen.
+  EXPECT_EQ(list, CRect(0, kTitleBarHeight, 240, 252));
 }
 
 TEST_F(IndexTest, AVerseBeyondTheMainWindowsDatabaseIsNotTaken) {

@@ -12,10 +12,11 @@ count="$("$3" check "$work/install/web-bible.gbd" | sed -n 's/.*sound, \([0-9]*\
 [ -n "$count" ] || fail "the Bible is not sound"
 
 # The geometry of the device screen (pixels): the list of dialog 153 lies at
-# (0, 50) in the work area, 210 by 228, a 1-pixel border, an 18-pixel header,
-# rows of 16 pixels down to y 264, then its 13-pixel horizontal bar.
+# (0, 50), 240 by 228, a 1-pixel border, a 19-pixel header, rows of 17
+# pixels from y 70 down to y 264, then its 13-pixel horizontal bar; its
+# vertical bar runs down the right edge, from x 226.
 VIEW=(70 307); INDEX_ITEM=(100 214)
-THUMB_X=203; THUMB_Y=68; ROWS_BOTTOM=264; ROW=16
+THUMB_X=232; THUMB_Y=68; ROWS_BOTTOM=264; ROW=17
 HEADER=(120 58)          # a pixel of the list's header, grey: the Index is open
 HEADER_GREY="E8EAEE"
 
@@ -40,9 +41,9 @@ wait_until "the tap did not close the Index" is_not "${HEADER[@]}" "$HEADER_GREY
 
 end_reader_with_ok
 
-# At the end the rows area (y 69 to 264) shows the last verse at its bottom;
-# 180 pixels back, the content under y 256 lies 188 pixels above the end:
-# row count-12, 4 pixels into it.
+# At the end the rows area (y 70 to 264) shows the last verse at its bottom;
+# 191 pixels back, the content under y 256 lies 199 pixels above the end:
+# row count-12, 5 pixels into it.
 expected=$((count - 12))
 stored="$(stored_verse)"
 [ "$stored" -eq "$expected" ] || fail "the reader shows verse $stored, not $expected"

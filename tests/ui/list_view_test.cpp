@@ -319,9 +319,9 @@ TEST(ListView, TheWheelScrollsTheListUnderThePointerAndElsewhereMovesTheHighligh
     const POINT over = dlg.At(50, 80);
     driver.Wheel(over.x, over.y, -2).Then(look);   // towards the user: down six rows
     driver.Wheel(over.x, over.y, 1).Then(look);    // back up three
-    // Over the dialog beside the list, the wheel is the rocker: the focused
+    // Over the dialog above the list, the wheel is the rocker: the focused
     // list moves its highlight.
-    driver.Wheel(230, 200, -2).Then(look);
+    driver.Wheel(120, 26 + 10, -2).Then(look);
   });
   dlg.DoModal();
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{6, -1}, {3, -1}, {0, 1}}));
