@@ -5,9 +5,9 @@
 #include <array>
 
 #include "platform/resources/resources.h"
-#include "platform/ui/commctrl.h"
-#include "platform/ui/resource_types.h"
-#include "platform/ui/winuser.h"
+#include "platform/ui/controls/commctrl.h"
+#include "platform/ui/window/resource_types.h"
+#include "platform/ui/window/winuser.h"
 #include "res/resource.h"
 
 namespace {

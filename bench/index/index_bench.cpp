@@ -35,7 +35,7 @@
 #include "db/gbd_writer.h"
 #include "dialogs/index_dlg.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 
 namespace {
 

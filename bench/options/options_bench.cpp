@@ -26,7 +26,7 @@
 #include "db/gbd_writer.h"
 #include "options/font_page.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 #include "res/resource.h"
 
 namespace {

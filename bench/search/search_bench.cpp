@@ -38,7 +38,8 @@
 #include "dialogs/search_dlg.h"
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/controls/common_controls.h"
+#include "platform/ui/window/window_system.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void BM_Search(benchmark::State& state) {
 // A result list as the Search dialog's: list mode, one line a hit.
 HWND ResultList() {
   static HWND list = [] {
+    qm::InitCommonControls();
     HWND frame = CreateWindow(nullptr, u"", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268, nullptr,
                               nullptr, nullptr, nullptr);
     return CreateWindow(qm::kListViewClass, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_LIST |

@@ -7,8 +7,8 @@
 
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl_module.h"
-#include "platform/ui/afxwin.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/framework/afxwin.h"
+#include "platform/ui/window/window_system.h"
 
 namespace qm {
 

@@ -12,7 +12,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/winuser.h"
+#include "platform/ui/window/winuser.h"
 
 namespace qm {
 

@@ -3,11 +3,11 @@
 #include <ctime>
 
 #include "platform/backend/headless_backend.h"
-#include "platform/ui/command_bar_window.h"
-#include "platform/ui/input_panel.h"
-#include "platform/ui/menu_tracker.h"
-#include "platform/ui/soft_keyboard.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/command_bar_window.h"
+#include "platform/ui/window/input_panel.h"
+#include "platform/ui/window/menu_tracker.h"
+#include "platform/ui/window/soft_keyboard.h"
+#include "platform/ui/window/window_system.h"
 
 namespace qm {
 

@@ -49,7 +49,7 @@ class TestDriver {
   TestDriver& TapMenuItem(std::u16string text);
   // A tap on a key of the input panel's soft keyboard: a character key by
   // its character, or "Shift", "Caps", "Layer", "Space", "Back", "Enter",
-  // "Left", "Right" (platform/ui/soft_keyboard.h).
+  // "Left", "Right" (platform/ui/window/soft_keyboard.h).
   TestDriver& TapSoftKey(std::u16string key);
   int UnresolvedTaps() const { return unresolvedTaps_; }
   // The icon the window system gave the desktop (null before any).

@@ -5,7 +5,7 @@
 
 #include "platform/files/native_path.h"
 #include "platform/shell/send_file.h"
-#include "platform/ui/notice.h"
+#include "platform/ui/window/notice.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // so.
 #pragma once
 
-#include "platform/ui/afxwin.h"
+#include "platform/ui/framework/afxwin.h"
 
 class CCeDocList : public CObject {
  public:

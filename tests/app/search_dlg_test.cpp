@@ -11,7 +11,7 @@
 #include "db/catalogue.h"
 #include "dialogs/search_dlg.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/input_panel.h"
+#include "platform/ui/window/input_panel.h"
 #include "res/resource.h"
 #include "settings/reader_settings.h"
 #include "tests/app/fixture_databases.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "db/catalogue.h"
-#include "platform/ui/builtin_classes.h"
+#include "platform/ui/window/builtin_classes.h"
 #include "res/resource.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/options/options_test_support.h"

@@ -1,6 +1,6 @@
 // The Font page: the first-start font shown, sizes and heights at 96 pixels
 // per inch, the faces of the machine, the live sample, and what comes back.
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 #include "res/resource.h"
 #include "settings/color_table.h"
 #include "tests/options/options_test_support.h"

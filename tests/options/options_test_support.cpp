@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "db/catalogue.h"
-#include "platform/ui/builtin_classes.h"
-#include "platform/ui/tab_control.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/builtin_classes.h"
+#include "platform/ui/controls/tab_control.h"
+#include "platform/ui/window/window_system.h"
 
 namespace options_test {
 

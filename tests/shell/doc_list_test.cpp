@@ -6,8 +6,8 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/builtin_classes.h"
-#include "platform/ui/notice.h"
+#include "platform/ui/window/builtin_classes.h"
+#include "platform/ui/window/notice.h"
 #include "tests/shell/stand_in.h"
 
 namespace {

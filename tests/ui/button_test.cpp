@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls_dialog.h"
-#include "platform/ui/theme.h"
+#include "platform/ui/window/theme.h"
 
 using namespace controls_test;
 

@@ -1,6 +1,6 @@
 #include "controls_dialog.h"
 
-#include "platform/ui/builtin_classes.h"
+#include "platform/ui/window/builtin_classes.h"
 
 namespace controls_test {
 

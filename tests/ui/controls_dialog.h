@@ -9,7 +9,7 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 
 namespace controls_test {
 

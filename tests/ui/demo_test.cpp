@@ -8,7 +8,7 @@
 #include "platform/backend/run.h"
 #include "platform/backend/test_driver.h"
 #include "platform/image/png_io.h"
-#include "platform/ui/theme.h"
+#include "platform/ui/window/theme.h"
 #include "test_app.h"
 
 namespace {

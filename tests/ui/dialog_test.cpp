@@ -8,8 +8,8 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/afx_internal.h"
-#include "platform/ui/theme.h"
+#include "platform/ui/framework/afx_internal.h"
+#include "platform/ui/window/theme.h"
 
 namespace {
 

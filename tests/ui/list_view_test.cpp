@@ -10,7 +10,7 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/theme.h"
+#include "platform/ui/window/theme.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "demo/demo_dialog.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/menu_tracker.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/menu.h"
+#include "platform/ui/window/menu_tracker.h"
+#include "platform/ui/window/window_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/window_system.h"
 #include "test_app.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
-#include "platform/ui/tab_control.h"
-#include "platform/ui/theme.h"
+#include "platform/ui/controls/tab_control.h"
+#include "platform/ui/window/theme.h"
 
 namespace {
 

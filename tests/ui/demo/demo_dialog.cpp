@@ -6,10 +6,10 @@
 
 #include "platform/image/imgdecmp.h"
 #include "platform/image/png_io.h"
-#include "platform/ui/command_bar_window.h"
-#include "platform/ui/menu.h"
-#include "platform/ui/menu_tracker.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window/command_bar_window.h"
+#include "platform/ui/window/menu.h"
+#include "platform/ui/window/menu_tracker.h"
+#include "platform/ui/window/window_system.h"
 #include "tests/image/jpeg_maker.h"
 
 namespace demo {
