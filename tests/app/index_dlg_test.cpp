@@ -1,6 +1,7 @@
 // The Bible Index: its rows are the database's verses, a tap or Enter
 // chooses one and the main window shows it, Escape and Cancel change
 // nothing.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +224,44 @@ TEST_F(IndexTest, CancelOrOkWithoutATapKeepTheVerseAndAnEmptyDatabaseListsNothin
     EXPECT_EQ(rows, c.rows) << c.name;
     EXPECT_GT(headerPixels, 10) << c.name;
   }
+}
+
+// The Location column starts 60 pixels wide, too narrow for most
+// references; a double tap on its divider widens it to show every reference
+// in view whole, and the Verse cells move over. Neither tap chooses a row.
+TEST_F(IndexTest, ADoubleTapOnTheLocationDividerShowsTheReferencesWhole) {
+  const std::vector<std::string> texts = {
+      "(Genesis 1:1)In the beginning God created the heavens and the earth.",
+      "(2 Corinthians 5:17)Therefore if anyone is in Christ, he is a new creation.",
+      "(Jude 1:25)to God our Saviour, who alone is wise, be glory and majesty.",
+      "(Psalm 119:105)Your word is a lamp to my feet, and a light for my path.",
+  };
+  fixtures::WriteDatabaseOf("references", texts);
+  CIndexDlg index;
+  index.SetDBName(u"references");
+  int firstWidth = -1, width = -1, widest = -1;
+  bool open = false;
+  driver_.Then([&] {
+    firstWidth = index.m_listVerses.GetColumnWidth(0);
+    const POINT divider = OnList(&index, 1 + firstWidth, Row(&index, 0).top - 9);
+    driver_.Tap(divider.x, divider.y).Tap(divider.x, divider.y).Then([&] {
+      width = index.m_listVerses.GetColumnWidth(0);
+      open = OpenIndex() == &index;
+      CClientDC dc(&index.m_listVerses);
+      dc.SelectObject(index.m_listVerses.GetFont());
+      const int top = index.m_listVerses.GetTopIndex();
+      for (int row = top; row < static_cast<int>(texts.size()); ++row) {
+        const CString location = VerseLocation(CString(texts[static_cast<size_t>(row)].c_str()));
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(location).cx));
+      }
+    }).Command(IDCANCEL);
+  });
+  EXPECT_EQ(index.DoModal(), IDCANCEL);
+  EXPECT_EQ(firstWidth, 60);
+  EXPECT_TRUE(open) << "a tap on the header closed the Index";
+  EXPECT_GT(widest, 60 - 6) << "the references fit 60 pixels already";
+  EXPECT_EQ(width, widest + 6);  // the text and the cell's padding
+  EXPECT_EQ(index.m_nSelected, -1);
 }
 
 TEST_F(IndexTest, TheTitleIsPaintedAboveTheList) {
