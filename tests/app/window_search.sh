@@ -37,7 +37,7 @@ row_shown() {
 # each letter, Space and Shift.
 declare -A KEY
 row="qwertyuiop"; for i in $(seq 0 9); do KEY[${row:$i:1}]="$((i * 16 + 8)) 238"; done
-row="asdfghjkl"; for i in $(seq 0 8); do KEY[${row:$i:1}]="$((24 + i * 16 + 8)) 254"; done
+row="asdfghjkl"; for i in $(seq 0 8); do KEY[${row:$i:1}]="$((32 + i * 16 + 8)) 254"; done
 row="zxcvbnm"; for i in $(seq 0 6); do KEY[${row:$i:1}]="$((40 + i * 16 + 8)) 270"; done
 KEY[" "]="108 286"; KEY[Shift]="20 270"
 type_on_keyboard() {
