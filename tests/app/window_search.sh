@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A person searching the whole World English Bible in a real window, under
 # Xvfb: "Action" > "Search...", the phrase typed by tapping the keys of the
-# soft keyboard (a capital by Shift), "Match Case" ticked off, "Search"
-# tapped; then a tap on the fifth hit, and the reader shows that verse
+# soft keyboard (a capital by Shift), copied to the desktop's clipboard and
+# pasted back from it in capitals (Ctrl+A, Ctrl+C, Ctrl+V), "Match Case"
+# ticked off, "Search" tapped; then a tap on the fifth hit, and the reader shows that verse
 # (stored with "ok", with Match Case kept off). Each step waits for the
 # screen to show its outcome (tests/app/window_support.sh).
 # Usage: window_search.sh QUILLMERE QUILLMERE_READER QUILLMERE_DB BIBLE.gbd  (inside an X display)
@@ -63,6 +64,25 @@ wait_until "the Search did not open with the soft keyboard" is "${ENTER_KEY[@]}"
 
 wait_until "Match Case was not on at the start" is "${TICK[@]}" "000000"
 type_on_keyboard "$phrase"
+
+# The phrase copied goes to the desktop's clipboard; what another program
+# put there is pasted: in capitals the text, and the caret after it, reach
+# further right than the selected phrase did.
+xdotool key --window "$wid" ctrl+a ctrl+c
+copied() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$phrase" ]; }
+wait_until "Ctrl+A, Ctrl+C did not put the phrase on the desktop's clipboard" copied
+ink_right() {  # the rightmost dark pixel of the phrase box's text
+  shot
+  convert "$work/shot.png" -sample "$((100 / scale))%" -crop 145x14+2+31 +repage -colorspace gray \
+    -threshold 50% txt:- | awk -F'[,:]' '/#000000|black/ && $1 > m { m = $1 } END { print m + 0 }'
+}
+selected_end="$(ink_right)"
+printf '%s' "${phrase^^}" | xclip -i -selection clipboard -loops 1
+xdotool key --window "$wid" ctrl+a ctrl+v
+pasted() { [ "$(ink_right)" -gt $((selected_end + 8)) ]; }
+wait_until "Ctrl+V did not paste the desktop's clipboard" pasted
+echo "phrase box: selected to $selected_end, pasted to $(ink_right)" >&2
+
 tap "${MATCH_CASE[@]}"
 wait_until "the Match Case box kept its tick" is "${TICK[@]}" "FFFFFF"
 tap "${SEARCH_BUTTON[@]}"
