@@ -43,7 +43,9 @@ CString GetInstallDir() {
 }
 
 BOOL IsSafeDatabaseFileName(const CString& name) {
-  if (name.IsEmpty() || name.Find(u"..") >= 0) return FALSE;
+  // A name is one entry of the folder: without a separator, even ".." is
+  // only part of a file name ("kjv..old" is "kjv..old.gbd").
+  if (name.IsEmpty()) return FALSE;
   for (int i = 0; i < name.GetLength(); ++i) {
     WCHAR ch = name[i];
     if (ch == u'/' || ch == u'\\' || ch < 0x20 || ch == 0x7F) return FALSE;

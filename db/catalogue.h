@@ -15,8 +15,8 @@ inline constexpr int kMaxDatabaseName = 29;
 CString GetInstallDir();
 
 // TRUE for the name of a database file that a path may be built from,
-// whatever its length: not empty, no path separator ("/" or "\"), no "..",
-// no control characters, no byte of a file name that is not UTF-8 (such a
+// whatever its length: not empty, no path separator ("/" or "\"), no
+// control characters, no byte of a file name that is not UTF-8 (such a
 // name can be neither shown nor stored as text).
 BOOL IsSafeDatabaseFileName(const CString& name);
 // TRUE for a name the program holds as its database: a safe name of 1 to

@@ -3,6 +3,7 @@
 // the text could have placed them.
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     return 0;
   }
   if (book.id.empty()) abort();
+  // A line ends at LF, CR LF or a CR alone.
   size_t lines = 1;
-  for (char c : text) lines += c == '\n';
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+  }
+  std::set<std::pair<int, int>> placed;  // no place is given two verses
   for (const UsfmVerse& verse : book.verses) {
     if (!IsCleanLine(verse.words)) abort();
     if (verse.chapter <= 0 || verse.firstVerse <= 0 || verse.lastVerse < verse.firstVerse) abort();
+    if (verse.chapter > 999 || verse.lastVerse > 999) abort();
     if (verse.line <= 0 || static_cast<size_t>(verse.line) > lines) abort();
+    for (int v = verse.firstVerse; v <= verse.lastVerse; ++v) {
+      if (!placed.insert({verse.chapter, v}).second) abort();
+    }
   }
   for (const auto& warning : book.warnings) {
     if (warning.rfind("line ", 0) != 0) abort();

@@ -34,7 +34,7 @@ row_shown() {
   [ "$(convert "$work/shot.png" -crop "$((100 * scale))x$((4 * scale))+$((ROW_TEXT_X * scale))+$(((y - 2) * scale))" \
     -colorspace gray -threshold 50% -format "%[fx:minima]" info:)" = "0" ]
 }
-# The soft keyboard's keys (platform/ui/controls/soft_keyboard.cpp): the centre of
+# The soft keyboard's keys (platform/ui/window/soft_keyboard.cpp): the centre of
 # each letter, Space and Shift.
 declare -A KEY
 row="qwertyuiop"; for i in $(seq 0 9); do KEY[${row:$i:1}]="$((i * 16 + 8)) 238"; done

@@ -17,18 +17,19 @@ std::vector<std::string> Utf8(const std::vector<CString>& names) {
 TEST(Catalogue, ListsDatabasesInOrderWithTheExtensionInAnyCase) {
   qmtest::TempDir dir;
   for (const char* name : {"web.gbd", "NIV.GBD", "kjv.Gbd", "readme.txt", "web.gbd.bak",
-                           "a..b.gbd", "123456789012345678901234567890.gbd",
+                           "kjv..old.gbd", "123456789012345678901234567890.gbd",
                            "12345678901234567890123456789.gbd", "\xC3\xA9t\xC3\xA9.gbd",
                            "not-utf8-\xFF.gbd"}) {
     dir.Write(name, "x");
   }
   std::filesystem::create_directory(dir / "folder.gbd");
-  const std::vector<std::string> expected = {"12345678901234567890123456789", "kjv", "NIV", "web",
-                                             "\xC3\xA9t\xC3\xA9"};
+  // Two dots without a separator are part of a name like any other.
+  const std::vector<std::string> expected = {"12345678901234567890123456789", "kjv", "kjv..old", "NIV",
+                                             "web", "\xC3\xA9t\xC3\xA9"};
   EXPECT_EQ(Utf8(ListDatabasesIn(dir.Wide())), expected);
   // The files a user may delete or send: the name too long to hold as well.
   const std::vector<std::string> files = {"12345678901234567890123456789", "123456789012345678901234567890",
-                                          "kjv", "NIV", "web", "\xC3\xA9t\xC3\xA9"};
+                                          "kjv", "kjv..old", "NIV", "web", "\xC3\xA9t\xC3\xA9"};
   EXPECT_EQ(Utf8(ListDatabaseFilesIn(dir.Wide())), files);
 
   CString first(u"unchanged");
@@ -56,8 +57,9 @@ TEST(Catalogue, PathsAreBuiltOnlyFromSafeNames) {
       {std::u16string(30, u'n'), false, true},
       {u"", false, false},
       {u"../secret", false, false},
-      {u"..", false, false},
-      {u"a..b", false, false},
+      {u"..", true, true},  // the file "...gbd" in the folder
+      {u"a..b", true, true},
+      {u"kjv..old", true, true},
       {u"sub/niv", false, false},
       {u"/etc/passwd", false, false},
       {u"sub\\niv", false, false},

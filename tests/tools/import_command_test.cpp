@@ -171,6 +171,94 @@ TEST(ImportUsfm, RefusalsSayWhyAndWriteNothing) {
   EXPECT_NE(help.out.find("--skip-missing"), std::string::npos);
 }
 
+// The files of a folder are read within the builder's limit, each and all
+// together, by their sizes before their bytes: a sparse file of gigabytes
+// is refused at once with a sentence, not read.
+TEST(ImportUsfm, FilesLargerThanASourceMayBeAreRefusedUnread) {
+  qmtest::TempDir dir;
+  const auto sparse = [&dir](const std::string& name, const std::string& start, std::uintmax_t size) {
+    dir.Write(name, start);
+    std::filesystem::resize_file(dir / name, size);
+  };
+  std::filesystem::create_directory(dir / "huge");
+  sparse("huge/01-GEN.usfm", "\\id GEN\n\\c 1\n\\v 1 In the beginning.\n", std::uintmax_t{3} << 30);
+  std::filesystem::create_directory(dir / "together");
+  sparse("together/01-GEN.usfm", "\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 In the beginning.\n\\rem ", std::uintmax_t{40} << 20);
+  sparse("together/02-EXO.usfm", "\\id EXO\n\\h Exodus\n\\c 1\n\\v 1 These are the names.\n\\rem ", std::uintmax_t{40} << 20);
+  struct Case {
+    std::string folder, err;
+  } cases[] = {
+      {"huge", "quillmere-db: " + dir / "huge/01-GEN.usfm" + ": is larger than 64 MiB, the most a source may be\n"},
+      {"together", "quillmere-db: " + dir / "together" + ": the .usfm and .sfm files hold more than 64 MiB in all, "
+                   "the most a source may be (reading 02-EXO.usfm)\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / c.folder) + " " + ShellQuote(dir / "out.gbd"));
+    EXPECT_EQ(r.status, 1) << c.folder;
+    EXPECT_EQ(r.err, c.err) << c.folder;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.gbd")) << c.folder;
+  }
+}
+
+// Faults of the text as a probe found them, each in a folder of its own:
+// every message names the file and line (or the verse) it comes from.
+TEST(ImportUsfm, FaultsOfTheTextAreNamedByFileAndLine) {
+  qmtest::TempDir dir;
+  struct Case {
+    std::string text;  // of 01-GEN.usfm
+    int status;
+    std::string err;   // all of standard error; of a refusal, the line that names the fault
+    std::string dump;  // of what was written
+  } cases[] = {
+      {"\\id GEN\r\\h Genesis\r\\c 1\r\\v 1 In the beginning.\r\\v 2 The earth.\r", 0, "",
+       "0\t(Genesis 1:1) In the beginning.\n1\t(Genesis 1:2) The earth.\n"},
+      {"\\id GEN\n\\h Genesis\n\\c 1234567\n\\v 1 Lost.\n\\c 1\n\\v 1 Kept.\n", 0,
+       "quillmere-db: warning: 01-GEN.usfm: line 3: \\c \"1234567\" is not a chapter number (1 to 999); the verses "
+       "up to the next \\c were dropped\n",
+       "0\t(Genesis 1:1) Kept.\n"},
+      {"\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 He \\qt-s |who=\"x\" said.\n\\v 1 Again.\n", 0,
+       "quillmere-db: warning: 01-GEN.usfm: line 4: \\qt-s is not closed by \\*; its attributes were dropped\n"
+       "quillmere-db: warning: 01-GEN.usfm: line 5: \\v \"1\" repeats verse 1:1 of line 4; the repeat was dropped\n",
+       "0\t(Genesis 1:1) He said.\n"},
+      // A repetitive verse is named by its file and line, not by a line of
+      // the list the tool made of the verses ("line 2").
+      {"\\id GEN\n\\h Genesis\n\\c 1\n\\v 1 Fine words.\n\\v 2 " + std::string(4000, 'a') + "\n", 1,
+       ": 01-GEN.usfm line 5 (Genesis 1:2): the verse alone compresses ", ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string folder = "case" + std::to_string(n++);
+    std::filesystem::create_directory(dir / folder);
+    dir.Write(folder + "/01-GEN.usfm", c.text);
+    const std::string out = dir / (folder + ".gbd");
+    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / folder) + " " + ShellQuote(out));
+    EXPECT_EQ(r.status, c.status) << folder << ": " << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, c.err) << folder;
+      EXPECT_EQ(Dump(dir, out), c.dump) << folder;
+    } else {
+      EXPECT_NE(r.err.find("quillmere-db: " + dir / folder + c.err), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find(": line "), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out)) << folder;
+    }
+  }
+}
+
+// Names and ids from a translation reach the terminal with their control
+// characters shown, never carried out: an escape sequence in a file name
+// or an \id, a bell in a book name.
+TEST(ImportUsfm, ControlCharactersOfTheTextAreShownNotCarriedOut) {
+  qmtest::TempDir dir;
+  std::filesystem::create_directory(dir / "odd");
+  dir.Write("odd/\x1B[31mred.usfm", "\\id X\x1B]0;title\x07\n\\c 1\n\\v 1 Words.\n");
+  dir.Write("odd/01-GEN.usfm", "\\id GEN\n\\h Gen\x07" "esis\n\\c 1\n\\v 1 Words \\zz\x1B[2J here.\n");
+  Result r = RunTool(dir, "import usfm " + ShellQuote(dir / "odd") + " " + ShellQuote(dir / "out.gbd"));
+  for (const char control : {'\x1B', '\x07'}) EXPECT_EQ(r.err.find(control), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\xE2\x90\x9B[31mred.usfm: \\id X\xE2\x90\x9B]0;title\xE2\x90\x87 is not a book of the Bible"),
+            std::string::npos)
+      << r.err;
+}
+
 // A SWORD module of a few verses, written with the library itself, in the
 // OSIS markup the Debian modules use.
 class SmallSwordModule : public ::testing::Test {
@@ -197,6 +285,11 @@ class SmallSwordModule : public ::testing::Test {
         {"John 3:16", "Porque de tal manera am\xC3\xB3 Dios al mundo,"},
         {"John 3:18", "<note placement=\"foot\"><reference type=\"annotateRef\">3:18 </reference>Este vers"
                       "\xC3\xAD" "culo est\xC3\xA1 en 3:16.</note>"},
+        // The last verse stored before Revelation 1:1-2, one entry of a
+        // note alone (so no words): no verse of another book is joined to
+        // Jude 1:1.
+        {"Jude 1:1", "Judas, siervo de Jesucristo."},
+        {"Rev 1:1", "<note placement=\"foot\">Solo una nota.</note>"},
         {"Rev 22:21", "La gracia sea con todos. Am\xC3\xA9n. <div eID=\"b1\" osisID=\"Rev\" type=\"book\"/>"
                       "<div type=\"glossary\"/>Glosario: no es un vers\xC3\xAD" "culo."},
     };
@@ -208,15 +301,27 @@ class SmallSwordModule : public ::testing::Test {
     module->setKey("John 3:17");
     sword::VerseKey source("John 3:16");
     module->linkEntry(&source);
+    module->setKey("Rev 1:2");
+    sword::VerseKey revelation("Rev 1:1");
+    module->linkEntry(&revelation);
   }
 
   qmtest::TempDir dir_;
 };
 
 TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup) {
+  // A second module of the same text whose description would retitle the
+  // terminal and ring its bell.
+  dir_.Write("mods.d/qmraro.conf", "[QMRaro]\nDataPath=./modules/texts/rawtext/qmprueba/\nModDrv=RawText\n"
+                                   "SourceType=OSIS\nLang=es\nDescription=Raro\x1B]0;title\x07 de prueba\n");
   Result list = RunTool(dir_, "import sword --list", dir_.path());
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_NE(list.out.find("QMPrueba\tes\tUna Biblia de prueba\n"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("QMRaro\tes\tRaro\xE2\x90\x9B]0;title\xE2\x90\x87 de prueba\n"), std::string::npos)
+      << list.out;
+  // SWORD_PATH is read instead of the system's modules, as the manual says:
+  // only the two modules of the test are listed, whatever is installed.
+  EXPECT_EQ(std::ranges::count(list.out, '\n'), 2) << list.out;
 
   Result r = RunTool(dir_, "import sword QMPrueba " + ShellQuote(dir_ / "prueba.gbd"), dir_.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -231,7 +336,8 @@ TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup)
             "1\t(G\xC3\xA9nesis 1:3) Y dijo Dios: Sea la luz:\n"
             "2\t(Salmos 23:1) JEHOV\xC3\x81 es mi pastor; nada me faltar\xC3\xA1.\n"
             "3\t(Juan 3:16-17) Porque de tal manera am\xC3\xB3 Dios al mundo,\n"
-            "4\t(Apocalipsis 22:21) La gracia sea con todos. Am\xC3\xA9n.\n");
+            "4\t(Judas 1:1) Judas, siervo de Jesucristo.\n"
+            "5\t(Apocalipsis 22:21) La gracia sea con todos. Am\xC3\xA9n.\n");
 
   Result missing = RunTool(dir_, "import sword NoSuchBible " + ShellQuote(dir_ / "x.gbd"), dir_.path());
   EXPECT_EQ(missing.status, 1);
@@ -242,6 +348,13 @@ TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup)
 TEST_F(SmallSwordModule, DailyVersesAreLookedUpInTheModule) {
   Result r = RunTool(dir_, "import sword QMPrueba " + ShellQuote(dir_ / "d.gbd") + " --daily", dir_.path());
   EXPECT_EQ(r.status, 1);
+  // Only the empty verses among the days are named: not John 3:18 and its
+  // note, nor the thousands of other empty verses of the versification.
+  EXPECT_NE(r.err.find("quillmere-db: warning: 361 empty verses of the module were left out: G\xC3\xA9nesis 1:16, G\xC3\xA9nesis "
+                       "1:31, "),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("Juan 3:18"), std::string::npos) << r.err;
   // Genesis 1:1, Genesis 1:3, Psalm 23:1, John 3:16 and (in the range 3:16-17) John 3:17 are there.
   EXPECT_NE(r.err.find("quillmere-db: SWORD module QMPrueba lacks 361 of the 366 daily references: 2 Peter 3:8, "
                        "John 1:1, Isaiah 43:19,"),

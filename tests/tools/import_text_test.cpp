@@ -2,6 +2,7 @@
 // preparation, the USFM reader, the daily references and their selection.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,8 +166,80 @@ TEST(UsfmReader, FaultyTextsAreRefusedOrWarnedAbout) {
   EXPECT_EQ(book.verses[1].words, "ok");
   EXPECT_EQ(book.warnings, (std::vector<std::string>{
                                "line 2: \\v before any \\c; the verse was dropped",
-                               "line 4: \\v without a verse number; the verse was dropped",
+                               "line 4: \\v \"x\" is not a verse number (1 to 999); the verse was dropped",
                                "line 5: \\f is not closed; the rest of the line was dropped as part of the note"}));
+}
+
+// Chapter and verse numbers that cannot place a verse, and places given
+// twice: the verses they would hold are dropped, each said once with its
+// line; nothing is stored under a wrong place.
+TEST(UsfmReader, NumbersThatCannotPlaceAVerseAndRepeatedPlacesAreRefused) {
+  struct Case {
+    std::string body;  // after "\id GEN\n"
+    std::vector<std::string> kept;  // "chapter:first-last words"
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"\\c 1234567\n\\v 1 lost\n\\c 2\n\\v 1 kept\n", {"2:1-1 kept"},
+       {"line 2: \\c \"1234567\" is not a chapter number (1 to 999); the verses up to the next \\c were dropped"}},
+      {"\\c 2.\n\\v 1 lost\n\\v 2 lost\n", {},
+       {"line 2: \\c \"2.\" is not a chapter number (1 to 999); the verses up to the next \\c were dropped"}},
+      {"\\c 3a\n\\v 1 lost\n", {},
+       {"line 2: \\c \"3a\" is not a chapter number (1 to 999); the verses up to the next \\c were dropped"}},
+      {"\\c\n\\v 1 lost\n", {},
+       {"line 2: \\c without a chapter number; the verses up to the next \\c were dropped"}},
+      {"\\c 0\n\\v 1 lost\n", {},
+       {"line 2: \\c \"0\" is not a chapter number (1 to 999); the verses up to the next \\c were dropped"}},
+      {"\\c 1\n\\v 1 first\n\\c 2\n\\v 1 second\n\\c 1\n\\v 2 lost\n", {"1:1-1 first", "2:1-1 second"},
+       {"line 6: \\c 1 repeats the chapter of line 2; the verses up to the next \\c were dropped"}},
+      {"\\c 1\n\\v 1 one\n\\v 1 again\n\\v 2 two\n", {"1:1-1 one", "1:2-2 two"},
+       {"line 4: \\v \"1\" repeats verse 1:1 of line 3; the repeat was dropped"}},
+      {"\\c 1\n\\v 2-4 range\n\\v 3 inside\n", {"1:2-4 range"},
+       {"line 4: \\v \"3\" repeats verse 1:3 of line 3; the repeat was dropped"}},
+      {"\\c 1\n\\v 1234567 lost\n\\v 1 kept\n", {"1:1-1 kept"},
+       {"line 3: \\v \"1234567\" is not a verse number (1 to 999); the verse was dropped"}},
+      {"\\c 1\n\\v " + std::string(40, '9') + " lost\n", {},
+       {"line 3: \\v \"999999999999999999999999...\" is not a verse number (1 to 999); the verse was dropped"}},
+  };
+  for (const auto& c : cases) {
+    UsfmBook book = Read("\\id GEN\n" + c.body);
+    std::vector<std::string> kept;
+    for (const auto& v : book.verses) {
+      kept.push_back(std::to_string(v.chapter) + ":" + std::to_string(v.firstVerse) + "-" +
+                     std::to_string(v.lastVerse) + " " + v.words);
+    }
+    EXPECT_EQ(kept, c.kept) << c.body;
+    EXPECT_EQ(book.warnings, c.warnings) << c.body;
+  }
+}
+
+TEST(UsfmReader, AnUnclosedMilestoneLosesItsAttributesOnly) {
+  UsfmBook book = Read("\\id GEN\n\\c 1\n\\v 1 He \\qt-s |who=\"x\" sid=\"q1\" said this.\n"
+                       "\\v 2 Then \\qt-e went on.\n");
+  ASSERT_EQ(book.verses.size(), 2u);
+  EXPECT_EQ(book.verses[0].words, "He said this.");
+  EXPECT_EQ(book.verses[1].words, "Then went on.");
+  EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 3: \\qt-s is not closed by \\*; its attributes were dropped",
+                                                     "line 4: \\qt-e is not closed by \\*"}));
+  // A closed one later in the file does not swallow the words between.
+  book = Read("\\id GEN\n\\c 1\n\\v 1 Kept \\ts-s\n\\v 2 words \\ts-e\\*\n");
+  ASSERT_EQ(book.verses.size(), 2u);
+  EXPECT_EQ(book.verses[0].words, "Kept");
+  EXPECT_EQ(book.verses[1].words, "words");
+}
+
+TEST(UsfmReader, EveryKindOfLineEndingCountsLines) {
+  for (const std::string ending : {"\n", "\r\n", "\r"}) {
+    std::string text;
+    for (const char* line : {"\\id GEN", "\\h G\xC3\xA9nesis", "\\c 1", "\\v 1 One.", "\\v 2 Two", "\\zz marker"}) {
+      text += line + ending;
+    }
+    UsfmBook book = Read(text);
+    EXPECT_EQ(book.name, "G\xC3\xA9nesis");
+    ASSERT_EQ(book.verses.size(), 2u);
+    EXPECT_EQ(book.verses[1].words, "Two marker");
+    EXPECT_EQ(book.verses[1].line, 5);
+    EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 6: unknown marker \\zz dropped"}));
+  }
 }
 
 TEST(DailyReferences, TheBuiltInYearHasAVerseForEveryDay) {
@@ -217,7 +290,7 @@ TEST(ImportChecks, ALongVerseIsSplitIntoPartsThatFit) {
   words.pop_back();
   std::vector<ImportedVerse> verses = {Verse("EST", 8, 13, 13, words.c_str()), Verse("EST", 8, 14, 14, "next")};
   std::ostringstream err;
-  SplitLongVerses(verses, err);
+  EXPECT_TRUE(SplitLongVerses(verses, err));
   ASSERT_EQ(verses.size(), 4u);
   std::string joined;
   for (size_t i = 0; i < 3; ++i) {
@@ -230,6 +303,52 @@ TEST(ImportChecks, ALongVerseIsSplitIntoPartsThatFit) {
   EXPECT_EQ(verses[3].words, "next");
   EXPECT_EQ(err.str(), "quillmere-db: warning: Esther 8:13 is longer than a verse of the format may be; it was "
                        "split into 3 parts, Esther 8:13a to Esther 8:13c\n");
+}
+
+TEST(ImportChecks, PartsPastTheAlphabetKeepUniqueLabels) {
+  struct Case {
+    size_t index;
+    std::string label;
+  } cases[] = {{0, "a"}, {25, "z"}, {26, "aa"}, {27, "ab"}, {51, "az"}, {52, "ba"}, {701, "zz"}, {702, "aaa"}};
+  for (const auto& c : cases) EXPECT_EQ(PartLabel(c.index), c.label) << c.index;
+
+  // A verse of some 30 parts (a whole letter in one verse, of one origin).
+  std::string words;
+  while (words.size() < 30 * 4000) words += "palabra ";
+  words.pop_back();
+  ImportedVerse verse = Verse("EST", 8, 13, 13, words.c_str());
+  verse.origin = "17-EST.usfm line 9";
+  std::vector<ImportedVerse> verses = {verse};
+  std::ostringstream err;
+  ASSERT_TRUE(SplitLongVerses(verses, err));
+  ASSERT_GT(verses.size(), 26u);
+  std::set<std::string> locations;
+  std::string joined;
+  for (const auto& part : verses) {
+    EXPECT_TRUE(locations.insert(part.location).second) << part.location;
+    EXPECT_LE(part.location.size() + 3 + part.words.size(), 4095u);
+    joined += (joined.empty() ? "" : " ") + part.words;
+  }
+  EXPECT_EQ(joined, words);
+  EXPECT_EQ(verses[26].location, "Esther 8:13aa");
+  EXPECT_EQ(err.str(), "quillmere-db: warning: 17-EST.usfm line 9 (Esther 8:13) is longer than a verse of the format "
+                       "may be; it was split into " + std::to_string(verses.size()) + " parts, Esther 8:13a to " +
+                       verses.back().location + "\n");
+}
+
+// A book name of thousands of characters leaves no room for words: that is
+// what is said, and nothing is split.
+TEST(ImportChecks, ALocationTooLongForAnyWordsIsRefusedForWhatItIs) {
+  ImportedVerse verse = Verse("GEN", 1, 1, 1, "In the beginning.");
+  verse.location = std::string(5000, 'G') + " 1:1";
+  verse.origin = "01-GEN.usfm line 4";
+  std::vector<ImportedVerse> verses = {Verse("GEN", 1, 2, 2, "before"), verse};
+  std::ostringstream err;
+  EXPECT_FALSE(SplitLongVerses(verses, err));
+  EXPECT_EQ(verses.size(), 2u);
+  EXPECT_EQ(err.str(), "quillmere-db: 01-GEN.usfm line 4 (" + std::string(60, 'G') +
+                           "...): the location alone is 5004 bytes long; a verse holds at most 4095 as stored. "
+                           "Nothing was written.\n");
 }
 
 TEST(ImportChecks, CharactersOutsideTheCodePageAreCountedAndNamed) {

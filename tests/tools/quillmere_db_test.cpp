@@ -76,7 +76,7 @@ TEST(QuillmereDb, RefusalsSayWhyAndKeepTheOldDatabase) {
 
   Result check = RunTool(dir, "check " + ShellQuote(dir / "out.gbd"));
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.err, dir / "out.gbd" + ": the file is shorter than its 8-byte header\n");
+  EXPECT_EQ(check.err, dir / "out.gbd" + ": not a Quillmere database: the file is shorter than its 8-byte header\n");
 
   ASSERT_EQ(RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "s.gbd")).status, 0);
   std::string whole = dir.Read("s.gbd");
@@ -256,6 +256,58 @@ std::string Hex(const std::string& bytes) {
     text += (text.empty() ? "" : " ") + std::string(digits);
   }
   return text;
+}
+
+// Any file given to check (a verse source, a picture, a file of zeros) is
+// first said not to be a database, then which rule it breaks; a file that
+// cannot be read is not judged.
+TEST(QuillmereDb, CheckSaysFirstWhenAFileIsNotADatabase) {
+  qmtest::TempDir dir;
+  struct Case {
+    std::string name, bytes, reason;
+  } cases[] = {
+      {"empty.gbd", "", "the file is shorter than its 8-byte header"},
+      {"source.txt", "Genesis 1:1\tIn the beginning, God created the heavens and the earth.\n",
+       "the body is too short for the verse table the header counts"},
+      {"zeros.gbd", std::string(64, '\0'), "the header counts no verses"},
+      {"picture.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20),
+       "the body is too short for the verse table the header counts"},
+      {"no-verses.gbd", qmtest::RawGbd(0, 0, "text"), "the header counts no verses"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.name, c.bytes);
+    Result r = RunTool(dir, "check " + ShellQuote(dir / c.name));
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, dir / c.name + ": not a Quillmere database: " + c.reason + "\n") << c.name;
+  }
+  Result missing = RunTool(dir, "check " + ShellQuote(dir / "missing.gbd"));
+  EXPECT_EQ(missing.err, dir / "missing.gbd" + ": the file cannot be opened: No such file or directory\n");
+}
+
+// The database is written whatever its name; a name the reader would not
+// list is warned about. Two dots are part of a name like any other.
+TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
+  qmtest::TempDir dir;
+  const std::string warning =
+      "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has 1 to 29 characters and "
+      "no control character\n";
+  struct Case {
+    std::string name;
+    bool listed;
+  } cases[] = {
+      {"kjv..old.gbd", true},
+      {"..gbd", true},
+      {std::string(29, 'n') + ".gbd", true},
+      {std::string(30, 'n') + ".gbd", false},
+      {"notes.txt", false},
+      {".gbd", false},
+  };
+  for (const auto& c : cases) {
+    Result r = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / c.name));
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.err, c.listed ? "" : warning) << c.name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.name)) << c.name;
+  }
 }
 
 TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {

@@ -1,9 +1,12 @@
-// The ui tests' application object (defined in message_map_test.cpp).
+// The ui tests' application object.
 #pragma once
 
 #include <functional>
 
 #include "platform/afx.h"
+
+// A command only the application handles.
+inline constexpr UINT kCmdAppOnly = 40100;
 
 class CTestApp : public CWinApp {
  public:

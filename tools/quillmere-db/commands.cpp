@@ -48,7 +48,8 @@ constexpr const char* kBuildHelp =
     "Makes the database OUT.gbd from SOURCE, a UTF-8 text file with one verse\n"
     "a line: the location, a tab, then the words, for example\n"
     "  Genesis 1:1<TAB>In the beginning, God created the heavens and the earth.\n"
-    "Verse 0 is the first line; empty lines are skipped. Each verse is stored\n"
+    "Verse 0 is the first line; empty lines are skipped and count for nothing\n"
+    "(in a database of days, verse d is day d's). Each verse is stored\n"
     "as \"(location) words\" in the code page Windows-1252. Every line that\n"
     "cannot be stored is named: a character outside the code page, a control\n"
     "character (escape, bell, carriage return, ...), a verse longer than 4095\n"
@@ -72,10 +73,11 @@ constexpr const char* kDumpHelp =
 constexpr const char* kCheckHelp =
     "Usage: quillmere-db check FILE.gbd...\n"
     "Reads each database whole and checks it against every rule of the\n"
-    "format. Prints the verse count of a sound file, or why it is not sound;\n"
-    "the exit status is 0 only when every file is sound. A file the reader\n"
-    "opens is sound; bytes after the end of its compressed body, or a body\n"
-    "without its end code, are reported as warnings.\n";
+    "format. Prints the verse count of a sound file, or that it is not a\n"
+    "Quillmere database and which rule it breaks; the exit status is 0 only\n"
+    "when every file is sound. A file the reader opens is sound; bytes after\n"
+    "the end of its compressed body, or a body without its end code, are\n"
+    "reported as warnings.\n";
 
 constexpr const char* kSearchHelp =
     "Usage: quillmere-db search FILE.gbd PHRASE [--match-case]\n"
@@ -112,13 +114,17 @@ std::string SystemReason(const std::string& path) {
 }
 
 // Why a database cannot be used, with the system's reason where it has one.
+// A file read whole that breaks a rule of the format is not a database (or
+// no longer one): that comes first, then the rule.
 std::string Describe(GbdError error, const std::string& path) {
   std::string text = DescribeGbdError(error);
   if (error == GbdError::kCannotOpen || error == GbdError::kCannotRead) {
     const std::string reason = SystemReason(path);
     if (!reason.empty()) text += ": " + reason;
+    return text;
   }
-  return text;
+  if (error == GbdError::kOutOfMemory) return text;
+  return "not a Quillmere database: " + text;
 }
 
 bool OpenDatabase(const std::string& path, CBibleDB& db, std::ostream& err) {

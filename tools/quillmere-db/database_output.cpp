@@ -9,15 +9,14 @@
 #include "tools/quillmere-db/commands.h"
 #include "tools/quillmere-db/repetition.h"
 #include "tools/quillmere-db/replace_file.h"
-#include "tools/quillmere-db/verse_source.h"
 
 namespace {
 
 // Says each remark kept, then how many there were in all when some were
 // left out.
-void Report(std::ostream& err, const std::string& prefix, const std::vector<SourceRemark>& kept,
-            size_t count, const char* more) {
-  for (const SourceRemark& r : kept) err << prefix << "line " << r.line << ": " << r.what << "\n";
+void Report(std::ostream& err, const std::string& prefix, const SourceLineName& lineName,
+            const std::vector<SourceRemark>& kept, size_t count, const char* more) {
+  for (const SourceRemark& r : kept) err << prefix << lineName(r.line) << ": " << r.what << "\n";
   if (count > kept.size()) {
     err << prefix << "and " << count - kept.size() << " more " << more << " (" << count
         << " in all)\n";
@@ -29,12 +28,12 @@ void Report(std::ostream& err, const std::string& prefix, const std::vector<Sour
 std::string Verses(size_t count) { return std::to_string(count) + (count == 1 ? " verse" : " verses"); }
 
 int WriteDatabase(std::string_view source, const std::string& sourceName, const std::string& outPath,
-                  std::ostream& out, std::ostream& err) {
+                  std::ostream& out, std::ostream& err, const SourceLineName& lineName) {
   const std::string about = "quillmere-db: " + sourceName + ": ";
   const ParsedSource parsed = ReadVerseSource(source);
-  Report(err, about + "warning: ", parsed.warnings, parsed.warningLines, "lines with warnings");
+  Report(err, about + "warning: ", lineName, parsed.warnings, parsed.warningLines, "lines with warnings");
   if (!parsed.ok()) {
-    Report(err, about, parsed.errors, parsed.errorLines, "lines that cannot be stored");
+    Report(err, about, lineName, parsed.errors, parsed.errorLines, "lines that cannot be stored");
     if (parsed.unfitCharacters > 1) {
       err << about << parsed.unfitCharacters
           << " characters in all have no place in the code page (Windows-1252)\n";
@@ -47,8 +46,8 @@ int WriteDatabase(std::string_view source, const std::string& sourceName, const 
   if (built != GbdBuildError::kNone) {
     err << about << DescribeGbdBuildError(built, parsed.texts) << "\n";
     if (built == GbdBuildError::kTooRepetitive) {
-      const RepetitiveLines lines = FindRepetitiveLines(parsed);
-      Report(err, about, lines.named, lines.count, "repetitive lines");
+      const RepetitiveLines lines = FindRepetitiveLines(parsed, lineName);
+      Report(err, about, lineName, lines.named, lines.count, "repetitive lines");
       if (lines.count == 0) {
         err << about << "no line stands out: the verses repeat one another throughout\n";
       }
@@ -64,7 +63,7 @@ int WriteDatabase(std::string_view source, const std::string& sourceName, const 
   const CString name(qm::NativeToWide(target.stem().string()));
   if (target.extension() != ".gbd" || !IsValidDatabaseName(name)) {
     err << "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has "
-           "1 to 29 characters and no \"..\"\n";
+           "1 to 29 characters and no control character\n";
   }
   out << outPath << ": " << Verses(parsed.texts.size()) << ", " << file.size() << " bytes\n";
   return kExitOk;

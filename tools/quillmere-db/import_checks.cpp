@@ -43,7 +43,29 @@ size_t StoredLength(const std::string& location, size_t wordsLength) { return lo
 
 }  // namespace
 
-void SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err) {
+std::string PartLabel(size_t index) {
+  std::string label;
+  for (size_t n = index + 1; n > 0; n = (n - 1) / 26) label.insert(label.begin(), static_cast<char>('a' + (n - 1) % 26));
+  return label;
+}
+
+bool SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err) {
+  // A part keeps at least this much room for its words: a location that
+  // leaves less is a fault of the text, not a long verse.
+  constexpr size_t kLeastRoom = kMaxVerseLength / 2;
+  constexpr size_t kLongestLabel = 4;  // 475,254 parts; no text comes near
+  constexpr size_t kLocationShown = 60;
+  for (const auto& verse : verses) {
+    if (StoredLength(verse.location, 0) + kLongestLabel + kLeastRoom <= kMaxVerseLength) continue;
+    if (StoredLength(verse.location, verse.words.size()) <= kMaxVerseLength) continue;
+    size_t cut = std::min(verse.location.size(), kLocationShown);
+    while (cut > 0 && cut < verse.location.size() && (static_cast<unsigned char>(verse.location[cut]) & 0xC0) == 0x80) --cut;
+    const std::string shown = cut < verse.location.size() ? verse.location.substr(0, cut) + "..." : verse.location;
+    err << "quillmere-db: " << (verse.origin.empty() ? shown : verse.origin + " (" + shown + ")")
+        << ": the location alone is " << verse.location.size() << " bytes long; a verse holds at most "
+        << kMaxVerseLength << " as stored. Nothing was written.\n";
+    return false;
+  }
   std::vector<ImportedVerse> fitted;
   fitted.reserve(verses.size());
   for (auto& verse : verses) {
@@ -52,10 +74,10 @@ void SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err) {
       continue;
     }
     std::string_view rest = verse.words;
-    int parts = 0;
+    size_t parts = 0;
     while (!rest.empty()) {
       ImportedVerse part = verse;
-      part.location = verse.location + static_cast<char>('a' + std::min(parts, 25));
+      part.location = verse.location + PartLabel(parts);
       const size_t room = kMaxVerseLength - StoredLength(part.location, 0);
       size_t cut = rest.size();
       if (cut > room) {
@@ -69,10 +91,11 @@ void SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err) {
       fitted.push_back(std::move(part));
       ++parts;
     }
-    err << "quillmere-db: warning: " << verse.location << " is longer than a verse of the format may be; it was "
-        << "split into " << parts << " parts, " << verse.location << "a to " << fitted.back().location << "\n";
+    err << "quillmere-db: warning: " << VerseWhere(verse) << " is longer than a verse of the format may be; it "
+        << "was split into " << parts << " parts, " << verse.location << "a to " << fitted.back().location << "\n";
   }
   verses.swap(fitted);
+  return true;
 }
 
 bool FitsCodePage(const std::vector<ImportedVerse>& verses, const std::string& sourceName, std::ostream& err) {

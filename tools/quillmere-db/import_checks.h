@@ -9,9 +9,15 @@
 #include "tools/quillmere-db/imported_bible.h"
 
 // Splits each verse too long for the format (4095 bytes as stored) at
-// spaces into parts that fit, located "8:13a", "8:13b" and so on, and says
-// so on `err`. (The WEB's Greek Esther holds whole letters in one verse.)
-void SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err);
+// spaces into parts that fit, located "8:13a" to "8:13z", then "8:13aa",
+// "8:13ab" and so on, and says so on `err`. (The WEB's Greek Esther holds
+// whole letters in one verse.) A location so long that it leaves too little
+// room for words is refused, said on `err`: false then, and `verses` is
+// left as it was.
+bool SplitLongVerses(std::vector<ImportedVerse>& verses, std::ostream& err);
+
+// The label of part `index` (from 0) of a split verse: "a" to "z", "aa"...
+std::string PartLabel(size_t index);
 
 // Whether every character of every verse, location included, exists in the
 // code page of the format (Windows-1252). When not, says on `err` how many

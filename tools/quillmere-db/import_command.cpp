@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "tools/quillmere-db/progress_line.h"
 #include "tools/quillmere-db/sword_import.h"
 #include "tools/quillmere-db/usfm_import.h"
+#include "tools/quillmere-db/visible_text.h"
 
 namespace {
 
@@ -20,10 +22,11 @@ constexpr const char* kImportHelp =
     "       quillmere-db import sword --list\n"
     "       quillmere-db import usfm FOLDER OUT.gbd [--daily [--skip-missing]]\n"
     "Makes the database OUT.gbd from a translation on this machine:\n"
-    "  sword  an installed SWORD module (in /usr/share/sword, ~/.sword or the\n"
-    "         folders of SWORD_PATH), read with the SWORD library; --list shows\n"
-    "         the installed Bibles\n"
-    "  usfm   a folder of USFM files (.usfm or .sfm), one book a file\n"
+    "  sword  an installed SWORD module (in /usr/share/sword and ~/.sword; the\n"
+    "         folder SWORD_PATH names is read instead of /usr/share/sword), read\n"
+    "         with the SWORD library; --list shows the installed Bibles\n"
+    "  usfm   a folder of USFM files (.usfm or .sfm), one book a file, at most\n"
+    "         64 MiB in all\n"
     "Every verse, in canonical order, becomes \"(Book C:V) words\" with the book\n"
     "names of the translation; footnotes, cross references, Strong's numbers,\n"
     "morphology, headings and other markup are left out, and empty verses are\n"
@@ -85,9 +88,45 @@ int ListBibles(std::ostream& out, std::ostream& err) {
     return kExitFailed;
   }
   for (const auto& bible : bibles) {
-    out << bible.name << "\t" << bible.language << "\t" << bible.description << "\n";
+    out << VisibleText(bible.name) << "\t" << VisibleText(bible.language) << "\t" << VisibleText(bible.description)
+        << "\n";
   }
   return kExitOk;
+}
+
+// The first few names, then how many more.
+std::string JoinNames(const std::vector<std::string>& names) {
+  constexpr size_t kNamed = 20;
+  std::string joined;
+  for (size_t i = 0; i < names.size() && i < kNamed; ++i) joined += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > kNamed) joined += " and " + std::to_string(names.size() - kNamed) + " more";
+  return joined;
+}
+
+bool IsDailyReference(const EmptyVerse& verse) {
+  return std::ranges::any_of(DailyReferences(), [&verse](const VerseReference& reference) {
+    return reference.book == verse.book && reference.chapter == verse.chapter && reference.verse == verse.verse;
+  });
+}
+
+// The empty verses left out that matter: with --daily only those of the
+// days taken. One with a note in its place is quoted; the rest are named
+// together.
+void ReportEmptyVerses(const std::vector<EmptyVerse>& empty, bool daily, std::ostream& err) {
+  std::vector<std::string> named;
+  for (const EmptyVerse& verse : empty) {
+    if (daily && !IsDailyReference(verse)) continue;
+    if (verse.note.empty()) {
+      named.push_back(verse.location);
+    } else {
+      err << "quillmere-db: warning: " << verse.location << " is empty in the module and was left out; its note says: "
+          << verse.note << "\n";
+    }
+  }
+  if (named.empty()) return;
+  err << "quillmere-db: warning: " << named.size()
+      << (named.size() == 1 ? " empty verse of the module was" : " empty verses of the module were")
+      << " left out: " << JoinNames(named) << "\n";
 }
 
 std::string VerseSource(const std::vector<ImportedVerse>& verses) {
@@ -104,10 +143,14 @@ std::string VerseSource(const std::vector<ImportedVerse>& verses) {
 
 }  // namespace
 
-int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& terminalErr) {
   for (const auto& a : args) {
     if (a == "--help" || a == "-h") return out << kImportHelp, kExitOk;
   }
+  // Messages quote names and text of the translation: a control character
+  // in them is shown, not carried out by the terminal.
+  VisibleLines visibleLines(terminalErr);
+  std::ostream err(&visibleLines);
   Request request;
   if (!ParseRequest(args, request)) {
     err << kImportHelp;
@@ -116,7 +159,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (request.list) return ListBibles(out, err);
 
   // A line that updates, for a person watching a terminal.
-  ProgressLine progress(&err == &std::cerr && ::isatty(STDERR_FILENO) == 1 ? &err : nullptr);
+  ProgressLine progress(&terminalErr == &std::cerr && ::isatty(STDERR_FILENO) == 1 ? &terminalErr : nullptr);
   ImportedBible bible;
   std::string error;
   const bool read = request.kind == "sword"
@@ -125,6 +168,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   progress.Clear();
   const std::string sourceName = request.kind == "sword" ? "SWORD module " + request.source : request.source;
   for (const auto& notice : bible.notices) err << "quillmere-db: warning: " << notice << "\n";
+  ReportEmptyVerses(bible.emptyVerses, request.daily, err);
   if (!read) {
     err << "quillmere-db: " << error << "\n";
     return kExitFailed;
@@ -147,7 +191,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     verses = std::move(selection.verses);
   }
-  SplitLongVerses(verses, err);
-  if (!FitsCodePage(verses, sourceName, err)) return kExitFailed;
-  return WriteDatabase(VerseSource(verses), sourceName, request.outPath, out, err);
+  if (!SplitLongVerses(verses, err) || !FitsCodePage(verses, sourceName, err)) return kExitFailed;
+  // The source has one line for each verse: its messages name the verse.
+  const SourceLineName lineName = [&verses](size_t line) {
+    return line >= 1 && line <= verses.size() ? VerseWhere(verses[line - 1]) : PlainLineName(line);
+  };
+  return WriteDatabase(VerseSource(verses), sourceName, request.outPath, out, err, lineName);
 }

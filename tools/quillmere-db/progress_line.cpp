@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/quillmere-db/visible_text.h"
+
 ImportProgress ProgressLine::Callback() {
   if (terminal_ == nullptr) return {};
   return [this](double done, const std::string& what) {
     const int percent = static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * 100));
     // "\r" back to the start, the text, then erase what an older text left.
-    *terminal_ << "\rquillmere-db: reading " << what << " (" << percent << "%)\x1b[K" << std::flush;
+    *terminal_ << "\rquillmere-db: reading " << VisibleText(what) << " (" << percent << "%)\x1b[K" << std::flush;
     drawn_ = true;
   };
 }

@@ -25,7 +25,7 @@ double CompressionRatio(const std::string& text) {
 
 }  // namespace
 
-RepetitiveLines FindRepetitiveLines(const ParsedSource& source) {
+RepetitiveLines FindRepetitiveLines(const ParsedSource& source, const SourceLineName& lineName) {
   RepetitiveLines result;
   std::unordered_map<std::string_view, size_t> firstLineOf;
   for (size_t i = 0; i < source.texts.size(); ++i) {
@@ -34,7 +34,7 @@ RepetitiveLines FindRepetitiveLines(const ParsedSource& source) {
     std::string what;
     auto [first, isNew] = firstLineOf.emplace(text, line);
     if (!isNew) {
-      what = "repeats line " + std::to_string(first->second);
+      what = "repeats " + lineName(first->second);
     } else if (const double ratio = CompressionRatio(text); ratio > kGbdExpansionLimit) {
       what = "the verse alone compresses " + std::to_string(static_cast<int>(ratio)) + " to one";
     }

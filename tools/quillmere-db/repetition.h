@@ -13,6 +13,7 @@ struct RepetitiveLines {
 };
 
 // The lines whose verse alone compresses more than three to one, and the
-// lines that repeat an earlier line's verse exactly, in line order. Empty
+// lines that repeat an earlier line's verse exactly (the earlier one named
+// by `lineName`), in line order. Empty
 // when the repetition is spread thinly over many lines.
-RepetitiveLines FindRepetitiveLines(const ParsedSource& source);
+RepetitiveLines FindRepetitiveLines(const ParsedSource& source, const SourceLineName& lineName = PlainLineName);

@@ -42,6 +42,7 @@ bool ReadSourceFile(const std::string& path, SourceFile& source, std::string& er
   }
   if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > limit) {
     error = "is larger than " + SizeText(limit) + ", the most a source may be";
+    source.tooLarge = true;
     return false;
   }
   source.device = st.st_dev;
@@ -65,6 +66,7 @@ bool ReadSourceFile(const std::string& path, SourceFile& source, std::string& er
     if (size > limit) {
       error = "holds more than " + SizeText(limit) + ", the most a source may be";
       source.bytes.clear();
+      source.tooLarge = true;
       return false;
     }
     block = std::min(std::max(block, size), limit + 1 - size);

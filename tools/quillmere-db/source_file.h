@@ -15,6 +15,7 @@ struct SourceFile {
   std::string bytes;
   dev_t device = 0;  // of the file read, to tell it from the output
   ino_t inode = 0;
+  bool tooLarge = false;  // refused for holding more than the limit
 };
 
 // Reads the file at `path` whole into `source`. False with a sentence in

@@ -7,6 +7,7 @@
 #include <versekey.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "tools/quillmere-db/book_table.h"
@@ -95,15 +96,6 @@ std::string Location(const std::string& book, int chapter, int first, int last) 
   return location;
 }
 
-// The first few names, then how many more.
-std::string JoinNames(const std::vector<std::string>& names) {
-  constexpr size_t kNamed = 20;
-  std::string joined;
-  for (size_t i = 0; i < names.size() && i < kNamed; ++i) joined += (i == 0 ? "" : ", ") + names[i];
-  if (names.size() > kNamed) joined += " and " + std::to_string(names.size() - kNamed) + " more";
-  return joined;
-}
-
 }  // namespace
 
 std::vector<SwordBible> ListSwordBibles(std::string* /*error*/) {
@@ -144,8 +136,16 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
   key->setPersist(true);
   module->setKey(key);
 
-  std::vector<std::string> empty;
   std::unique_ptr<VerseKey> previous;
+  // The place of the verse last stored (or joined to): a verse linked to
+  // the one before is joined to it only when that one was stored, in the
+  // same book and chapter. An entry of a note alone stores no verse, and the
+  // verse linked to it belongs to no verse stored before it.
+  struct Place {
+    int testament = 0, book = 0, chapter = 0, verse = 0;
+    bool operator==(const Place&) const = default;
+  };
+  std::optional<Place> lastStored;
   int currentBook = -2;
   for (; !key->popError(); key->increment()) {
     const int book = BookByOsis(key->getOSISBookName()).value_or(-1);
@@ -154,15 +154,18 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
     currentBook = book;
     const int chapter = key->getChapter();
     const int verse = key->getVerse();
+    const Place here{key->getTestament(), key->getBook(), chapter, verse};
 
     // A verse the module joins to the one before (a range such as 3-4).
-    if (previous && !bible.verses.empty() && module->isLinked(previous.get(), key) &&
-        previous->getChapter() == chapter) {
+    if (previous && lastStored && module->isLinked(previous.get(), key) &&
+        *lastStored == Place{previous->getTestament(), previous->getBook(), previous->getChapter(),
+                             previous->getVerse()} &&
+        lastStored->testament == here.testament && lastStored->book == here.book &&
+        lastStored->chapter == chapter) {
       ImportedVerse& joined = bible.verses.back();
-      if (joined.chapter == chapter && joined.lastVerse == previous->getVerse()) {
-        joined.lastVerse = verse;
-        joined.location = Location(bookName, chapter, joined.firstVerse, verse);
-      }
+      joined.lastVerse = verse;
+      joined.location = Location(bookName, chapter, joined.firstVerse, verse);
+      lastStored = here;
       previous.reset(static_cast<VerseKey*>(key->clone()));
       continue;
     }
@@ -174,19 +177,11 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
     std::string words = FinishVerseWords(latin1 ? Latin1ToUtf8(plain.c_str()) : std::string(plain.c_str()));
     const std::string location = Location(bookName, chapter, verse, verse);
     if (words.empty()) {
-      const std::string note = FirstNoteText(raw);
-      if (note.empty()) {
-        empty.push_back(location);
-      } else {
-        bible.notices.push_back(location + " is empty in the module and was left out; its note says: " + note);
-      }
+      bible.emptyVerses.push_back({book, chapter, verse, location, FirstNoteText(raw)});
       continue;
     }
     bible.verses.push_back({book, chapter, verse, verse, location, std::move(words)});
-  }
-  if (!empty.empty()) {
-    bible.notices.push_back(std::to_string(empty.size()) + " empty verses of the module were left out: " +
-                            JoinNames(empty));
+    lastStored = here;
   }
   if (bible.verses.empty()) {
     error = "the SWORD module \"" + name + "\" holds no verse";

@@ -1,5 +1,6 @@
 // Reads an installed SWORD Bible module through the SWORD library: the
-// modules under /usr/share/sword, ~/.sword and the folders of SWORD_PATH.
+// modules under /usr/share/sword and ~/.sword. The library reads the folder
+// SWORD_PATH names (when it holds modules) instead of the system's.
 // The reading lives in a module of its own (sword_module.h).
 #pragma once
 
@@ -26,7 +27,7 @@ using ImportProgress = std::function<void(double done, const std::string& book)>
 // Reads every verse of the module's versification in canonical order, with
 // the book names of the module's language, notes, cross references,
 // Strong's numbers, morphology and headings left out. Empty verses are
-// skipped and named in the notices. Returns false with a sentence in
+// skipped and kept in `bible.emptyVerses` for the caller to name. Returns false with a sentence in
 // `error` when the module is not installed or holds no Bible text.
 bool ImportSwordBible(const std::string& name, const ImportProgress& progress, ImportedBible& bible,
                       std::string& error);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include "tools/quillmere-db/book_table.h"
+#include "tools/quillmere-db/source_file.h"
 #include "tools/quillmere-db/usfm_reader.h"
 
 namespace {
@@ -18,15 +17,6 @@ bool IsUsfmFile(const fs::path& path) {
   std::string extension = path.extension().string();
   std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
   return extension == ".usfm" || extension == ".sfm";
-}
-
-bool ReadFile(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return !in.bad();
 }
 
 std::string Location(const std::string& book, const UsfmVerse& verse) {
@@ -52,17 +42,26 @@ bool ImportUsfmFolder(const std::string& folder, const ImportProgress& progress,
   std::ranges::sort(files);
 
   std::map<int, std::pair<UsfmBook, std::string>> books;  // by place in the canon: book, file
+  // The files together become one verse source: the builder's limit holds
+  // for them in all, and no file is read past what is left of it.
+  size_t left = kMaxSourceBytes;
   for (size_t n = 0; n < files.size(); ++n) {
     const fs::path& path = files[n];
     const std::string file = path.filename().string();
     if (progress) progress(static_cast<double>(n) / static_cast<double>(files.size()), file);
-    std::string text;
-    if (!ReadFile(path, text)) {
-      error = path.string() + ": cannot be read";
+    SourceFile source;
+    if (!ReadSourceFile(path.string(), source, error, left)) {
+      if (source.tooLarge && left < kMaxSourceBytes) {
+        error = folder + ": the .usfm and .sfm files hold more than " + std::to_string(kMaxSourceBytes >> 20) +
+                " MiB in all, the most a source may be (reading " + file + ")";
+      } else {
+        error = path.string() + ": " + error;
+      }
       return false;
     }
+    left -= source.bytes.size();
     UsfmBook book;
-    if (!ReadUsfm(text, book, error)) {
+    if (!ReadUsfm(source.bytes, book, error)) {
       error = path.string() + ": " + error;
       return false;
     }
@@ -84,10 +83,10 @@ bool ImportUsfmFolder(const std::string& folder, const ImportProgress& progress,
     books.emplace(*place, std::make_pair(std::move(book), file));
   }
   for (auto& [place, entry] : books) {
-    const UsfmBook& book = entry.first;
+    const auto& [book, file] = entry;
     for (const UsfmVerse& verse : book.verses) {
-      bible.verses.push_back(
-          {place, verse.chapter, verse.firstVerse, verse.lastVerse, Location(book.name, verse), verse.words});
+      bible.verses.push_back({place, verse.chapter, verse.firstVerse, verse.lastVerse, Location(book.name, verse),
+                              verse.words, file + " line " + std::to_string(verse.line)});
     }
   }
   if (bible.verses.empty()) {

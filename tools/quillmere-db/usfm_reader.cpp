@@ -66,18 +66,32 @@ int FirstLineNotUtf8(std::string_view text) {
   }
 }
 
+// No book has a chapter or a verse numbered near this: a larger number is
+// a typing error, not a place.
+constexpr int kMaxNumber = 999;
+
+// Reads the number at the start of `s` (1 to kMaxNumber) and takes it off.
+bool TakeNumber(std::string_view& s, int& value) {
+  size_t n = 0;
+  value = 0;
+  while (n < s.size() && std::isdigit(static_cast<unsigned char>(s[n]))) {
+    value = value * 10 + (s[n] - '0');
+    if (value > kMaxNumber) return false;
+    ++n;
+  }
+  s.remove_prefix(n);
+  return value > 0;
+}
+
+// "3": a chapter number, digits only.
+bool ParseChapterNumber(std::string_view token, int& chapter) { return TakeNumber(token, chapter) && token.empty(); }
+
 // "3", "3-4", "12a": the verse numbers of a \v.
 bool ParseVerseNumber(std::string_view token, int& first, int& last) {
   auto number = [](std::string_view& s, int& value) {
-    size_t n = 0;
-    value = 0;
-    while (n < s.size() && std::isdigit(static_cast<unsigned char>(s[n])) && value < 100000) {
-      value = value * 10 + (s[n] - '0');
-      ++n;
-    }
-    while (n < s.size() && std::isalpha(static_cast<unsigned char>(s[n]))) ++n;
-    s.remove_prefix(n);
-    return value > 0;
+    if (!TakeNumber(s, value)) return false;
+    while (!s.empty() && std::isalpha(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    return true;
   };
   if (!number(token, first)) return false;
   last = first;
@@ -86,6 +100,31 @@ bool ParseVerseNumber(std::string_view token, int& first, int& last) {
     if (!number(token, last) || last < first) return false;
   }
   return token.empty();
+}
+
+// A token as a message quotes it: a line of garbage is cut short.
+std::string Quoted(std::string_view token) {
+  constexpr size_t kShown = 24;
+  if (token.size() <= kShown) return "\"" + std::string(token) + "\"";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  return "\"" + std::string(token.substr(0, cut)) + "...\"";
+}
+
+// The text with every line ending (CR LF, or CR alone as old Macintosh
+// editors write) made a line feed.
+std::string WithLineFeeds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  return out;
 }
 
 class Reader {
@@ -179,7 +218,7 @@ class Reader {
       return;  // "\*" ends a milestone
     }
     if (name.size() > 2 && (name.ends_with("-s") || name.ends_with("-e"))) {
-      if (!closing) SkipPast("\\*");  // a milestone and its attributes
+      if (!closing) Milestone(name);
       return;
     }
     const Kind kind = Classify(name);
@@ -195,27 +234,16 @@ class Reader {
         RestOfLine();
         break;
       }
-      case Kind::kChapter: {
+      case Kind::kChapter:
         FinishVerse();
-        int chapter = 0;
-        int unused = 0;
-        if (!ParseVerseNumber(Token(), chapter, unused)) Warn("\\c without a chapter number");
-        chapter_ = chapter;
+        Chapter(Token());
         otherParagraph_ = false;
         break;
-      }
       case Kind::kVerse: {
         FinishVerse();
         const std::string_view token = Token();
         if (at_ < text_.size() && text_[at_] == ' ') ++at_;
-        if (chapter_ == 0) {
-          Warn("\\v before any \\c; the verse was dropped");
-        } else if (!ParseVerseNumber(token, firstVerse_, lastVerse_)) {
-          Warn("\\v without a verse number; the verse was dropped");
-        } else {
-          inVerse_ = true;
-          verseLine_ = line_;
-        }
+        Verse(token);
         otherParagraph_ = false;
         characterDepth_ = 0;
         inAttributes_ = false;
@@ -260,6 +288,84 @@ class Reader {
     }
   }
 
+  // A chapter whose number cannot be read, or that came before, holds no
+  // verse that can be placed: its verses up to the next \c are dropped,
+  // said once.
+  static constexpr int kDroppedChapter = -1;
+
+  void Chapter(std::string_view token) {
+    int chapter = 0;
+    if (token.empty()) {
+      Warn("\\c without a chapter number; the verses up to the next \\c were dropped");
+      chapter = kDroppedChapter;
+    } else if (!ParseChapterNumber(token, chapter)) {
+      Warn("\\c " + Quoted(token) + " is not a chapter number (1 to " + std::to_string(kMaxNumber) +
+           "); the verses up to the next \\c were dropped");
+      chapter = kDroppedChapter;
+    } else if (auto [it, added] = chapterLines_.try_emplace(chapter, line_); !added) {
+      Warn("\\c " + std::to_string(chapter) + " repeats the chapter of line " + std::to_string(it->second) +
+           "; the verses up to the next \\c were dropped");
+      chapter = kDroppedChapter;
+    }
+    chapter_ = chapter;
+  }
+
+  void Verse(std::string_view token) {
+    if (chapter_ == kDroppedChapter) return;
+    if (chapter_ == 0) return Warn("\\v before any \\c; the verse was dropped");
+    int first = 0;
+    int last = 0;
+    if (token.empty()) return Warn("\\v without a verse number; the verse was dropped");
+    if (!ParseVerseNumber(token, first, last)) {
+      return Warn("\\v " + Quoted(token) + " is not a verse number (1 to " + std::to_string(kMaxNumber) +
+                  "); the verse was dropped");
+    }
+    for (int verse = first; verse <= last; ++verse) {
+      if (auto it = verseLines_.find({chapter_, verse}); it != verseLines_.end()) {
+        return Warn("\\v " + Quoted(token) + " repeats verse " + std::to_string(chapter_) + ":" +
+                    std::to_string(verse) + " of line " + std::to_string(it->second) + "; the repeat was dropped");
+      }
+    }
+    for (int verse = first; verse <= last; ++verse) verseLines_.emplace(std::make_pair(chapter_, verse), line_);
+    firstVerse_ = first;
+    lastVerse_ = last;
+    inVerse_ = true;
+    verseLine_ = line_;
+  }
+
+  // A milestone ("\qt-s |who="Pilate"\*") is taken out with its
+  // attributes, which end at its "\*" on the same line. One never closed
+  // there loses its attributes only, not the words after them.
+  void Milestone(const std::string& name) {
+    const size_t end = text_.find_first_of("\\\n", at_);
+    if (end != std::string_view::npos && text_.substr(end, 2) == "\\*") {
+      at_ = end + 2;
+      return;
+    }
+    const bool attributes = at_ < text_.size() && text_[at_] == '|';
+    if (attributes) SkipAttributes();
+    Warn("\\" + name + " is not closed by \\*" + (attributes ? "; its attributes were dropped" : ""));
+  }
+
+  // Skips "|who="Pilate" sid="1"": the bar and the name="value" pairs after
+  // it, on this line; the words that follow stay.
+  void SkipAttributes() {
+    ++at_;  // the bar
+    for (;;) {
+      size_t at = at_;
+      while (at < text_.size() && text_[at] == ' ') ++at;
+      const size_t nameStart = at;
+      while (at < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[at])) || text_[at] == '-' ||
+                                   text_[at] == '_' || text_[at] == ':')) {
+        ++at;
+      }
+      if (at == nameStart || text_.substr(at, 2) != "=\"") return;
+      const size_t close = text_.find_first_of("\"\n", at + 2);
+      if (close == std::string_view::npos || text_[close] != '"') return;
+      at_ = close + 1;
+    }
+  }
+
   std::string_view text_;
   UsfmBook& book_;
   size_t at_ = 0;
@@ -275,6 +381,8 @@ class Reader {
   std::string words_;
   bool nameFromH_ = false;
   std::map<std::string, std::pair<int, int>> unknown_;  // name: first line, count
+  std::map<int, int> chapterLines_;                     // chapter: line of its \\c
+  std::map<std::pair<int, int>, int> verseLines_;       // chapter and verse: line of its \\v
 };
 
 }  // namespace
@@ -282,6 +390,8 @@ class Reader {
 bool ReadUsfm(std::string_view text, UsfmBook& book, std::string& error) {
   book = {};
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::string withLineFeeds;
+  if (text.find('\r') != std::string_view::npos) text = withLineFeeds = WithLineFeeds(text);
   if (const int line = FirstLineNotUtf8(text)) {
     error = "line " + std::to_string(line) + ": not valid UTF-8";
     return false;

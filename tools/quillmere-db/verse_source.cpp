@@ -167,6 +167,8 @@ class SourceReader {
 
 }  // namespace
 
+std::string PlainLineName(size_t line) { return "line " + std::to_string(line); }
+
 ParsedSource ReadVerseSource(std::string_view utf8) {
   ParsedSource result;
   if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());

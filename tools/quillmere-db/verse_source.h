@@ -4,9 +4,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// How messages name line N of a source (from 1): "line 12" for a text a
+// person wrote; an importer names the file and line, or the verse, that the
+// line was made from.
+using SourceLineName = std::function<std::string(size_t line)>;
+std::string PlainLineName(size_t line);
 
 // What is said about one line of a source.
 struct SourceRemark {

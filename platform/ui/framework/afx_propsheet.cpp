@@ -106,6 +106,8 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
   }
 }
 
+CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(active_); }
+
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {
   return nPage >= 0 && nPage < GetPageCount() ? pages_[static_cast<size_t>(nPage)] : nullptr;
 }

@@ -71,7 +71,7 @@ class CPropertySheet : public CWnd {
   int GetPageCount() const { return static_cast<int>(pages_.size()); }
   CPropertyPage* GetPage(int nPage) const;
   // The page shown, or null before DoModal and after it.
-  CPropertyPage* GetActivePage() const { return GetPage(active_); }
+  CPropertyPage* GetActivePage() const;
   int GetActiveIndex() const { return active_; }
   // Shows another page (the page shown must let go first).
   BOOL SetActivePage(int nPage);

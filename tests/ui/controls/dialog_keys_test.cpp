@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "controls_dialog.h"
-#include "test_app.h"
+#include "tests/ui/controls/controls_dialog.h"
+#include "tests/ui/test_app.h"
 
 using namespace controls_test;
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "controls_dialog.h"
 #include "platform/ui/window/clipboard.h"
+#include "tests/ui/controls/controls_dialog.h"
 
 using namespace controls_test;
 

@@ -1,4 +1,4 @@
-#include "controls_dialog.h"
+#include "tests/ui/controls/controls_dialog.h"
 
 #include "platform/ui/window/builtin_classes.h"
 

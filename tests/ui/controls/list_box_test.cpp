@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "controls_dialog.h"
+#include "tests/ui/controls/controls_dialog.h"
 
 using namespace controls_test;
 

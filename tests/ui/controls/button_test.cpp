@@ -3,7 +3,7 @@
 // the font and the sunken edge.
 #include <gtest/gtest.h>
 
-#include "controls_dialog.h"
+#include "tests/ui/controls/controls_dialog.h"
 #include "platform/ui/window/theme.h"
 
 using namespace controls_test;

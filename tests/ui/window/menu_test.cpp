@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "demo/demo_dialog.h"
+#include "tests/ui/demo/demo_dialog.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/menu.h"
 #include "platform/ui/window/menu_tracker.h"

@@ -4,17 +4,20 @@
 
 #include <cstdio>
 
-#include "demo/demo_dialog.h"
+#include "tests/ui/demo/demo_dialog.h"
 #include "platform/backend/run.h"
 #include "platform/backend/test_driver.h"
 #include "platform/image/png_io.h"
 #include "platform/ui/window/theme.h"
-#include "test_app.h"
+#include "tests/ui/test_app.h"
 
 namespace {
 
+// The tests' pictures go into the build folder, never the source tree.
+std::string PicturePath(const std::string& name) { return std::string(QM_TEST_PICTURES_DIR) + "/" + name; }
+
 TEST(UiDemo, HeadlessScreenshotThroughRunApplication) {
-  const std::string path = "ui-demo.png";
+  const std::string path = PicturePath("ui-demo.png");
   std::remove(path.c_str());
   bool ran = false;
   theApp.onInitInstance = [&] {
@@ -58,12 +61,12 @@ TEST(UiDemo, ScreenWithCascadingMenuOpen) {
   qm::TestDriver driver;
   demo::CDemoDlg dlg;
   driver.TapMenuBarButton(1).TapMenuItem(u"Font Color").Then([&] {
-    EXPECT_TRUE(driver.SaveScreenshot("ui-demo-menu.png"));
+    EXPECT_TRUE(driver.SaveScreenshot(PicturePath("ui-demo-menu.png")));
   });
   dlg.DoModal();
   EXPECT_EQ(driver.UnresolvedTaps(), 0);
   qm::Surface shot;
-  ASSERT_TRUE(qm::ReadPng("ui-demo-menu.png", shot));
+  ASSERT_TRUE(qm::ReadPng(PicturePath("ui-demo-menu.png"), shot));
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ TEST(UiDemo, MessageBoxWithAPlainCommandBarButton) {
         CString caption;
         CWnd::GetActiveWindow()->GetWindowText(caption);
         EXPECT_EQ(caption, CString(u"About"));
-        EXPECT_TRUE(driver.SaveScreenshot("ui-demo-about.png"));
+        EXPECT_TRUE(driver.SaveScreenshot(PicturePath("ui-demo-about.png")));
       })
       .TapMenuBarButton(0)  // "OK" in the box's command bar
       .Then([&] { EXPECT_EQ(CWnd::GetActiveWindow(), &dlg); })
@@ -154,10 +157,10 @@ qm::Surface DemoScreen(const std::vector<POINT>& taps, const std::string& path) 
 }
 
 TEST(RunArguments, AStillClockAndATapGiveTheSamePictureEveryTime) {
-  const qm::Surface plain = DemoScreen({}, "ui-demo-clock-1.png");
-  const qm::Surface again = DemoScreen({}, "ui-demo-clock-2.png");
-  const qm::Surface tapped = DemoScreen({POINT{20, 310}}, "ui-demo-clock-3.png");
-  const qm::Surface tappedAgain = DemoScreen({POINT{20, 310}}, "ui-demo-clock-4.png");
+  const qm::Surface plain = DemoScreen({}, PicturePath("ui-demo-clock-1.png"));
+  const qm::Surface again = DemoScreen({}, PicturePath("ui-demo-clock-2.png"));
+  const qm::Surface tapped = DemoScreen({POINT{20, 310}}, PicturePath("ui-demo-clock-3.png"));
+  const qm::Surface tappedAgain = DemoScreen({POINT{20, 310}}, PicturePath("ui-demo-clock-4.png"));
   auto same = [](const qm::Surface& a, const qm::Surface& b) {
     for (int y = 0; y < qm::kScreenHeight; ++y) {
       for (int x = 0; x < qm::kScreenWidth; ++x) {
@@ -218,7 +221,7 @@ TEST(RunArguments, ATurnedScreenshotIsTheScreenTurnedAndItsTapsTurnBack) {
   // lies at (319 - y, x) turned 90, (239 - x, 319 - y) turned 180 and
   // (y, 239 - x) turned 270.
   const POINT tap{20, 310};
-  const qm::Surface upright = TurnedDemoScreen(qm::Rotation::k0, {tap}, "ui-demo-turned-0.png");
+  const qm::Surface upright = TurnedDemoScreen(qm::Rotation::k0, {tap}, PicturePath("ui-demo-turned-0.png"));
   ASSERT_EQ(upright.width(), 240);
   struct Case {
     qm::Rotation rotation;
@@ -232,7 +235,7 @@ TEST(RunArguments, ATurnedScreenshotIsTheScreenTurnedAndItsTapsTurnBack) {
   for (const Case& c : cases) {
     const int degrees = static_cast<int>(c.rotation);
     const qm::Surface turned =
-        TurnedDemoScreen(c.rotation, {c.tap}, "ui-demo-turned-" + std::to_string(degrees) + ".png");
+        TurnedDemoScreen(c.rotation, {c.tap}, PicturePath("ui-demo-turned-" + std::to_string(degrees) + ".png"));
     ASSERT_EQ(turned.width(), c.width) << degrees;
     ASSERT_EQ(turned.height(), c.height) << degrees;
     int differing = 0;

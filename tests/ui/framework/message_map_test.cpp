@@ -8,7 +8,7 @@
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/window_system.h"
-#include "test_app.h"
+#include "tests/ui/test_app.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ constexpr UINT kCmdBaseOnly = 40002;
 constexpr UINT kCmdRangeFirst = 40010;
 constexpr UINT kCmdRangeLast = 40012;
 constexpr UINT kCmdNobody = 40099;
-constexpr UINT kCmdAppOnly = 40100;
 constexpr UINT kMsgCustom = WM_APP + 7;
 
 // A window class whose own procedure records what reaches it: the
@@ -89,11 +88,6 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-  ON_COMMAND(kCmdAppOnly, OnAppOnly)
-END_MESSAGE_MAP()
-
-CTestApp theApp;
 
 namespace {
 
