@@ -16,6 +16,7 @@
 #include "db/catalogue.h"
 #include "db/printable_text.h"
 #include "platform/backend/screen_placement.h"
+#include "platform/base/codepage.h"
 #include "platform/files/native_path.h"
 
 namespace {
@@ -74,6 +75,15 @@ int main(int argc, char** argv) {
       std::fputs("quillmere " QM_VERSION "\n", stdout);
       return 0;
     }
+  }
+  // Verses read in a code page other than the one asked for would show as
+  // nonsense, or as nothing: refused before any is read.
+  if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
     if (option == "--today") {
       if (argc > 2) {
         std::fputs("quillmere: --today takes no other option\n", stderr);

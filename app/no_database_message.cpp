@@ -1,14 +1,29 @@
 #include "app/no_database_message.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "db/catalogue.h"
 #include "db/gbd_format.h"
+#include "platform/files/native_path.h"
 
 namespace {
 
-// Why the database could not be opened: the file read again to say so.
+// Why the database could not be opened: the file read again to say so, in
+// the system's words when it cannot be opened at all ("No such file or
+// directory", "Permission denied").
 CString Reason(const CString& path) {
   ExpandedGbd probe;
   const GbdError error = LoadGbdFile(path, probe);
+  if (error == GbdError::kCannotOpen) {
+    const std::string native = qm::ResolveNativePath(qm::ToNativePath(path));
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return CString::FromUtf8(std::strerror(errno));
+    ::close(fd);
+  }
   return CString::FromUtf8(DescribeGbdError(error == GbdError::kNone ? GbdError::kCannotRead : error));
 }
 
@@ -28,4 +43,10 @@ CString NoDatabaseMessage(const CString& folder, const std::vector<CString>& unr
   count.Format(u"%d", static_cast<int>(unreadable.size()));
   return CString(u"None of the ") + count + u" verse databases in " + folder +
          u" could be read. The first, " + first + u".gbd: " + reason + u".";
+}
+
+CString DatabaseNotOpenedMessage(const CString& folder, const CString& name) {
+  const CString path = DatabasePathIn(folder, name);
+  const CString reason = path.IsEmpty() ? CString(u"it is not a name a database can have") : Reason(path);
+  return CString(u"The verse database ") + name + u".gbd could not be opened: " + reason + u".";
 }

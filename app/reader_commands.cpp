@@ -1,5 +1,6 @@
 // The commands that open a dialog or hand the database file to another
 // device.
+#include "app/no_database_message.h"
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
@@ -10,6 +11,7 @@
 #include "options/font_page.h"
 #include "options/my_property_sheet.h"
 #include "options/send_database.h"
+#include "platform/files/file_system.h"
 
 // The options sheet with the Font, Background and Database pages, on
 // copies of the view's settings; they come back only with OK.
@@ -37,8 +39,8 @@ void CReaderDlg::OnOptions() {
   m_nBgColor = bgPage.m_nBgColor;
   m_nBgImage = bgPage.m_nBgImage;
   m_bIsImage = bgPage.m_bIsImage;
-  SwitchDatabase(FALSE, dbPage.m_strDBName);
   Repaint();
+  ChooseDatabase(FALSE, dbPage.m_strDBName);
 }
 
 // The options sheet with the Database page alone; the chosen database is
@@ -50,25 +52,36 @@ void CReaderDlg::OnSelectBible() {
   sheet.AddPage(&dbPage);
   if (sheet.DoModal() != IDOK) return;
   m_nFirstLine = 0;
-  SwitchDatabase(TRUE, dbPage.m_strDBName);
+  ChooseDatabase(TRUE, dbPage.m_strDBName);
 }
 
-namespace {
-
-// Runs the Search or the Bible Index on the database named; the verse
-// chosen, or -1 when none was.
-template <class VerseDialog>
-int ChooseVerse(const CString& dbName) {
-  VerseDialog dialog;
-  dialog.SetDBName(dbName);
-  return dialog.DoModal() == IDOK ? dialog.m_nSelected : -1;
+BOOL CReaderDlg::ChooseDatabase(BOOL bForce, const CString& name) {
+  if (SwitchDatabase(bForce, name)) return TRUE;
+  const CString path = DatabasePath(name);
+  if (name == m_strDBName && !path.IsEmpty() && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
+  MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe verses shown stay.", u"Database",
+             MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
 }
 
-}  // namespace
+// The Search runs on the database its Range box names; a hit from another
+// database makes that one current, as "Select Bible" does, at the verse.
+void CReaderDlg::OnSearch() {
+  CSearchDlg dialog;
+  dialog.SetDBName(m_strDBName);
+  if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0) return;
+  if (dialog.m_strHitDBName != m_strDBName) {
+    m_nFirstLine = 0;
+    if (!ChooseDatabase(TRUE, dialog.m_strHitDBName)) return;
+  }
+  ShowChosenVerse(dialog.m_nSelected);
+}
 
-void CReaderDlg::OnSearch() { ShowChosenVerse(ChooseVerse<CSearchDlg>(m_strDBName)); }
-
-void CReaderDlg::OnBibleIndex() { ShowChosenVerse(ChooseVerse<CIndexDlg>(m_strDBName)); }
+void CReaderDlg::OnBibleIndex() {
+  CIndexDlg dialog;
+  dialog.SetDBName(m_strDBName);
+  if (dialog.DoModal() == IDOK) ShowChosenVerse(dialog.m_nSelected);
+}
 
 // The dialogs read the same database anew; a verse past this window's
 // verse count (the file changed since it was opened here) is not taken.
@@ -76,6 +89,7 @@ void CReaderDlg::ShowChosenVerse(int nVerse) {
   if (nVerse < 0 || nVerse >= GetVerseCount()) return;
   m_nVerseIndex = nVerse;
   m_nFirstLine = 0;
+  Repaint();
 }
 
 void CReaderDlg::OnSendEmail() { SendDatabase(TRUE); }

@@ -2,14 +2,14 @@
 // database opened at start and switched later, OK that stores the settings.
 #include "app/reader_dlg.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <utility>
 
 #include "app/no_database_message.h"
+#include "app/settings_messages.h"
 #include "db/catalogue.h"
-#include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -19,7 +19,17 @@ constexpr int kMenuBarButtonWidth = 23;
 constexpr int kMenuBarButtonHeight = 22;
 constexpr int kMenuBarImageSize = 16;
 
-constexpr LPCWSTR kSettingsCaption = u"Settings";
+// Posted at start, so that what is said about the settings file comes over
+// the window it concerns.
+constexpr UINT WM_SAY_SETTINGS_NOT_UNDERSTOOD = WM_APP + 1;
+
+// Random order draws from a generator of the window's own, seeded once from
+// the clock, so that no two starts draw the same verses.
+CReaderDlg::RandomSource ClockSeededRandom() {
+  const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  std::minstd_rand engine(static_cast<std::uint_fast32_t>(ticks ^ (ticks >> 32)));
+  return [engine]() mutable { return static_cast<int>(engine()); };
+}
 
 }  // namespace
 
@@ -47,12 +57,13 @@ BEGIN_MESSAGE_MAP(CReaderDlg, CDialog)
   ON_COMMAND_RANGE(ID_SIZE_SMALL, ID_SIZE_LARGE, OnFontSize)
   ON_COMMAND_RANGE(ID_ORDER_RANDOM, ID_ORDER_SEQUENTIAL, OnOrder)
   ON_UPDATE_COMMAND_UI_RANGE(ID_ORDER_RANDOM, ID_ORDER_SEQUENTIAL, OnUpdateOrder)
+  ON_MESSAGE(WM_SAY_SETTINGS_NOT_UNDERSTOOD, OnSaySettingsNotUnderstood)
 END_MESSAGE_MAP()
 
 CReaderDlg::CReaderDlg(CWnd* pParent)
     : CDialog(IDD, pParent),
       m_dateSource(GetLocalDate),
-      m_randomSource([] { return std::rand(); }) {
+      m_randomSource(ClockSeededRandom()) {
   m_hIcon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_MAINFRAME));
   LoadSettings();
 }
@@ -72,7 +83,13 @@ BOOL CReaderDlg::OnInitDialog() {
                   CSize(kMenuBarImageSize, kMenuBarImageSize));
   }
   OpenDatabaseAtStart();
+  PostMessage(WM_SAY_SETTINGS_NOT_UNDERSTOOD);
   return TRUE;
+}
+
+LRESULT CReaderDlg::OnSaySettingsNotUnderstood(WPARAM, LPARAM) {
+  SaySettingsNotUnderstood(this);
+  return 0;
 }
 
 void CReaderDlg::OpenDatabaseAtStart() {
@@ -94,21 +111,11 @@ void CReaderDlg::OpenDatabaseAtStart() {
   if (m_nVerseIndex < 0 || m_nVerseIndex >= GetVerseCount()) m_nVerseIndex = 0;
 }
 
-void CReaderDlg::OnOK() {
-  if (!SaveSettings()) SayNotStored();
-  CDialog::OnOK();
-}
-
 // A store that failed is said in the window, then on stderr; the window
 // still closes, as the user asked.
-void CReaderDlg::SayNotStored() {
-  const qm::RegistryFailure failure = qm::LastRegistryFailure();
-  const std::string file = failure.file.empty() ? qm::RegistryFilePath() : failure.file;
-  const std::string reason = failure.reason.empty() ? "the registry refused them" : failure.reason;
-  const CString text = CString(u"The settings could not be stored in\n") + CString::FromUtf8(file) +
-                       u"\n\n" + CString::FromUtf8(reason) + u".";
-  MessageBox(text, kSettingsCaption, MB_OK | MB_ICONEXCLAMATION);
-  std::fprintf(stderr, "quillmere: the settings could not be stored in %s: %s\n", file.c_str(), reason.c_str());
+void CReaderDlg::OnOK() {
+  if (!SaveSettings()) SaySettingsNotStored(this);
+  CDialog::OnOK();
 }
 
 BOOL CReaderDlg::FindFirstDatabase(CString& name) { return FindFirstDatabaseName(name); }

@@ -34,7 +34,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   void GotoToday();
 
   // Where GotoToday takes the date from and the random order its draws;
-  // the local date and the C library's generator unless replaced.
+  // the local date and a generator seeded from the clock at construction
+  // unless replaced.
   using DateSource = std::function<LocalDate()>;
   using RandomSource = std::function<int()>;
   void SetDateSource(DateSource source) { m_dateSource = std::move(source); }
@@ -57,6 +58,9 @@ class CReaderDlg : public CDialog, public ReaderSettings {
 
   // Painting.
   void DrawBackground(CDC* pDC);
+  // Makes the verse font into `font` and selects it; returns the font it
+  // replaced in the context.
+  CFont* SelectVerseFont(CDC* pDC, CFont& font) const;
   BOOL DrawVerseText(CDC* pDC, CString words);
   void DrawNoDatabase(CDC* pDC);
 
@@ -81,11 +85,16 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnOrder(UINT nID);
   afx_msg void OnUpdateOrder(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnSaySettingsNotUnderstood(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void OpenDatabaseAtStart();
-  void SayNotStored();
+  // SwitchDatabase for a database the user chose; one that cannot be opened
+  // is named in a message, with the reason, and the verses shown stay. The
+  // current database opened anew and no longer there is kept quietly (its
+  // file deleted meanwhile).
+  BOOL ChooseDatabase(BOOL bForce, const CString& name);
   void SendDatabase(BOOL bEmail);
   // Shows from its first line a verse chosen in the Search or the Index.
   void ShowChosenVerse(int nVerse);

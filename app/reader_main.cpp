@@ -1,9 +1,5 @@
 // quillmere-reader: the reader in a window, or headless for a screenshot.
 // Started by quillmere with its arguments.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +7,8 @@
 #include "app/reader_app.h"
 #include "app/stored_today.h"
 #include "platform/backend/run.h"
+#include "platform/base/codepage.h"
+#include "platform/files/output_file.h"
 
 CReaderApp theApp;
 
@@ -21,19 +19,19 @@ constexpr const char* kWindowClass = "quillmere";
 
 // Why the screenshot cannot be written to `path`, in the system's words
 // ("No such file or directory", "Is a directory"), or empty when it can.
-// A file made only to find out is removed again.
+// Nothing is made or changed to find out.
 std::string WhyNoScreenshot(const std::string& path) {
-  const bool existed = ::access(path.c_str(), F_OK) == 0;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
-  ::close(fd);
-  if (!existed) ::unlink(path.c_str());
-  return {};
+  const int error = qm::OutputFileProblem(path);
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
+    std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
+    return 2;
+  }
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {
@@ -58,10 +56,6 @@ int main(int argc, char** argv) {
       return qm::kExitScreenshotFailed;
     }
   }
-  const int status = qm::RunApplication(options);
-  if (status == qm::kExitScreenshotFailed) {
-    std::fprintf(stderr, "quillmere: the screenshot %s could not be written\n",
-                 options.screenshotPath.c_str());
-  }
-  return status;
+  // A screenshot that could not be written is told there, in one line.
+  return qm::RunApplication(options);
 }

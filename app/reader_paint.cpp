@@ -28,14 +28,7 @@ void CReaderDlg::OnPaint() {
   if (haveVerse) SplitVerseText(text, location, words);
 
   CFont verseFont;
-  if (!verseFont.CreateFontIndirect(&m_logFont)) {
-    // A stored height no font can be made at draws at the first-start
-    // height; m_logFont keeps it until the user picks a size.
-    LOGFONT usable = m_logFont;
-    usable.lfHeight = kInitialFontHeight;
-    verseFont.CreateFontIndirect(&usable);
-  }
-  CFont* oldFont = dc.SelectObject(&verseFont);
+  CFont* oldFont = SelectVerseFont(&dc, verseFont);
   const COLORREF oldColor =
       dc.SetTextColor(ColorTable[ColorIndexOr(m_nFontColor, kInitialFontColor)].color);
   m_bMoreBelow = haveVerse ? DrawVerseText(&dc, words) : FALSE;
@@ -48,6 +41,24 @@ void CReaderDlg::OnPaint() {
   // Only an open database is named: without one the title stays empty.
   CString title = m_db.IsOpen() ? VerseTitle(m_strDBName, location) : CString();
   DrawTitleBar(&dc, title);
+}
+
+CFont* CReaderDlg::SelectVerseFont(CDC* pDC, CFont& font) const {
+  // One rule for every stored height the page would show blank at: a
+  // height no font can be made at, or one whose line is taller than the
+  // verse area, draws at the first-start height. m_logFont keeps it until
+  // the user picks a size.
+  if (font.CreateFontIndirect(&m_logFont)) {
+    CFont* old = pDC->SelectObject(&font);
+    CString letter(u"X");
+    if (verse_layout::LineFits(GetTextSize(pDC, letter).cy)) return old;
+    pDC->SelectObject(old);
+    font.DeleteObject();
+  }
+  LOGFONT usable = m_logFont;
+  usable.lfHeight = kInitialFontHeight;
+  font.CreateFontIndirect(&usable);
+  return pDC->SelectObject(&font);
 }
 
 void CReaderDlg::DrawBackground(CDC* pDC) {

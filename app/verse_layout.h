@@ -19,6 +19,10 @@ inline constexpr int kTextTop = 25;      // top of the first drawn line
 inline constexpr int kTextBottom = 270;  // a word ending below this is not drawn
 inline constexpr int kWordGap = 4;       // the gap after a word on an unjustified line
 
+// Whether a line of words `lineHeight` pixels tall can be drawn at all: a
+// taller one ends below the bottom limit already on the first line.
+inline bool LineFits(int lineHeight) { return lineHeight > 0 && kTextTop + lineHeight <= kTextBottom; }
+
 // Cuts the text at every space (U+0020 only). Each space ends a word, so a
 // leading space gives an empty first word and two spaces an empty word
 // between them; a text without spaces is one word.

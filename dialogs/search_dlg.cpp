@@ -1,7 +1,10 @@
 #include "dialogs/search_dlg.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/no_database_message.h"
+#include "app/settings_messages.h"
 #include "db/catalogue.h"
 #include "settings/reader_settings.h"
 
@@ -28,6 +31,7 @@ void CPhraseEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 BEGIN_MESSAGE_MAP(CSearchDlg, CDialog)
   ON_BN_CLICKED(IDC_SEARCH, OnSearch)
+  ON_CBN_SELCHANGE(IDC_RANGE, OnSelchangeRange)
   ON_NOTIFY(NM_CLICK, IDC_RESULTS, OnClickResult)
   ON_NOTIFY(NM_RETURN, IDC_RESULTS, OnClickResult)
   ON_CBN_SETFOCUS(IDC_PHRASE, OnSetfocusPhrase)
@@ -55,12 +59,13 @@ BOOL CSearchDlg::OnInitDialog() {
     m_editPhrase.SubclassWindow(::GetWindow(phrase->m_hWnd, GW_CHILD));
     m_editPhrase.m_pResults = &m_listResults;
   }
-  // The Range box only shows which database is searched.
+  // The Range box is chosen from, not typed into.
   if (CWnd* edit = m_comboRange.GetWindow(GW_CHILD)) edit->SendMessage(EM_SETREADONLY, TRUE);
   FillRangeBox();
 
   // A name that cannot be a database name opens nothing: every search then
   // ends with "NOT FOUND!", as on a database that does not open.
+  m_strSearched = m_strDBName;
   const CString path = DatabasePath(m_strDBName);
   if (!path.IsEmpty()) m_db.Open(path);
 
@@ -72,12 +77,48 @@ BOOL CSearchDlg::OnInitDialog() {
   return TRUE;  // the focus goes to the first control, the phrase box
 }
 
+// The names in capitals, whatever their script; each entry's item data is
+// its place in m_rangeNames, which keeps the name as the file has it.
 void CSearchDlg::FillRangeBox() {
-  for (CString name : ListDatabaseFilesIn(GetInstallDir())) {
-    name.MakeUpper();
-    m_comboRange.AddString(name);
+  // Only names the main window can hold: a hit is shown there.
+  m_rangeNames = ListDatabasesIn(GetInstallDir());
+  for (size_t i = 0; i < m_rangeNames.size(); ++i) {
+    CString shown = m_rangeNames[i];
+    shown.MakeUpper();
+    const int item = m_comboRange.AddString(shown);
+    if (item >= 0) m_comboRange.SetItemData(item, static_cast<LPARAM>(i));
   }
   m_comboRange.SelectString(-1, m_strDBName);
+}
+
+void CSearchDlg::ShowSearchedInRange() { m_comboRange.SelectString(-1, m_strSearched); }
+
+void CSearchDlg::OnSelchangeRange() {
+  const int item = m_comboRange.GetCurSel();
+  if (item == CB_ERR) return;
+  const auto index = static_cast<size_t>(m_comboRange.GetItemData(item));
+  if (index >= m_rangeNames.size()) return;
+  if (!SearchDatabase(m_rangeNames[index])) ShowSearchedInRange();
+}
+
+BOOL CSearchDlg::SearchDatabase(const CString& name) {
+  if (name == m_strSearched) return TRUE;
+  CBibleDB opened;
+  const CString path = DatabasePath(name);
+  if (path.IsEmpty() || !opened.Open(path)) {
+    CString shown = m_strSearched;
+    shown.MakeUpper();
+    MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe search stays on " + shown + u".",
+               u"Search", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  // The rows of the last search stand for verses of the database before.
+  m_search.reset();
+  m_db = std::move(opened);
+  m_strSearched = name;
+  m_arrHits.clear();
+  m_listResults.DeleteAllItems();
+  return TRUE;
 }
 
 void CSearchDlg::OnSearch() {
@@ -111,14 +152,16 @@ void CSearchDlg::OnClickResult(NMHDR* pNMHDR, LRESULT* pResult) {
   if (click->iItem < 0 || click->iSubItem < 0) return;             // outside the rows
   if (click->iItem >= static_cast<int>(m_arrHits.size())) return;  // "NOT FOUND!"
   m_nSelected = m_arrHits[static_cast<size_t>(click->iItem)];
+  m_strHitDBName = m_strSearched;
   *pResult = 0;
   OnOK();
 }
 
+// Where "Match Case" cannot be kept a message says so, as the main window's
+// "ok" does, and the dialog ends all the same: a chosen hit is shown.
 void CSearchDlg::OnOK() {
   m_bMatchCase = IsDlgButtonChecked(IDC_MATCH_CASE) == BST_CHECKED ? TRUE : FALSE;
-  // Where the choice cannot be kept the dialog stays open; Cancel still ends it.
-  if (!SaveMatchCase(m_bMatchCase)) return;
+  if (!SaveMatchCase(m_bMatchCase)) SaySettingsNotStored(this);
   CDialog::OnOK();
 }
 

@@ -1,10 +1,14 @@
 // CSearchDlg: the Search. The user types a phrase, chooses whether letter
 // case matters and presses "Search" (or Enter in the phrase box); every verse
 // whose words hold the phrase becomes a row of the result list, in database
-// order. A tap on a row, or Enter on the row highlighted (Down from the
-// phrase box reaches the rows), chooses that verse; Escape cancels. The "Match Case" box is kept in the registry by OK and by
-// a chosen hit. While the phrase box has the focus the input panel is up
-// and the result list shrinks to stay above it.
+// order. The Range box names the database searched: the main window's at
+// first, any other of the install folder when chosen there. A tap on a row,
+// or Enter on the row highlighted (Down from the phrase box reaches the
+// rows), chooses that verse of that database; Escape cancels. The "Match
+// Case" box is kept in the registry by OK and by a chosen hit; where it
+// cannot be kept a message says so, and the dialog still ends. While the
+// phrase box has the focus the input panel is up and the result list
+// shrinks to stay above it.
 #pragma once
 
 #include <optional>
@@ -43,6 +47,9 @@ class CSearchDlg : public CDialog {
   int m_nSelected = -1;        // the verse chosen; -1 until a hit is chosen
   BOOL m_bMatchCase;           // the "Match Case" box, as stored
   CString m_strDBName;
+  // The database of the verse chosen: the one the Range box named when the
+  // hit was tapped.
+  CString m_strHitDBName;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -50,6 +57,7 @@ class CSearchDlg : public CDialog {
   void OnOK() override;
 
   afx_msg void OnSearch();
+  afx_msg void OnSelchangeRange();
   afx_msg void OnClickResult(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnSetfocusPhrase();
   afx_msg void OnKillfocusPhrase();
@@ -59,12 +67,20 @@ class CSearchDlg : public CDialog {
 
  private:
   void FillRangeBox();
+  // Opens `name` as the database searched; the rows of the last search go.
+  // FALSE, with a message and the database searched as it was, when it
+  // cannot be opened.
+  BOOL SearchDatabase(const CString& name);
+  // Selects the Range box's entry of the database searched.
+  void ShowSearchedInRange();
   // Gives the result list the height of its template, or less where the
   // dialog has become shorter (the input panel is up).
   void FitResultList(int clientHeight);
   BOOL PhraseBoxHasFocus() const;
 
   CPhraseEdit m_editPhrase;            // the edit field of the phrase box
+  std::vector<CString> m_rangeNames;   // the Range box's databases, as their files are named
+  CString m_strSearched;               // the database m_db holds
   CRect m_rectResults;                 // the result list as the template places it
   std::optional<VerseSearch> m_search;  // made at the first search, kept for the next
 };

@@ -1,10 +1,10 @@
 #include "options/db_page.h"
 
-#include <algorithm>
-
 #include "db/catalogue.h"
 #include "options/send_database.h"
 #include "platform/files/file_system.h"
+#include "platform/files/native_path.h"
+#include "platform/shell/trash.h"
 
 BEGIN_MESSAGE_MAP(CDBPage, CPropertyPage)
   ON_BN_CLICKED(IDC_EMAIL, OnEmail)
@@ -25,14 +25,14 @@ void CDBPage::DoDataExchange(CDataExchange* pDX) {
     text.Format(u"The name \"%s\" is longer than %d characters. Rename the file to a shorter name, "
                 u"or choose another database.",
                 m_strDBName.GetString(), kMaxDatabaseName);
-    CWnd* sheet = GetTopLevelParent();
-    ::MessageBox(sheet ? sheet->m_hWnd : m_hWnd, text, u"Database", MB_OK | MB_ICONEXCLAMATION);
+    Say(text, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
   }
 }
 
 BOOL CDBPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  m_strHandedIn = m_strDBName;
   for (const CString& name : ListDatabaseFilesIn(GetInstallDir())) m_listDatabases.AddString(name);
   m_listDatabases.SelectString(-1, m_strDBName);
   return TRUE;
@@ -44,6 +44,10 @@ void CDBPage::OnSelchangeList() {
   m_listDatabases.GetText(item, m_strDBName);
 }
 
+// The file goes to the Trash, where the file manager can put it back; where
+// no Trash takes it, the user is asked once before it goes for good. A file
+// that stays keeps its entry, and a message says why. Afterwards no entry is
+// selected, so a second tap on "Delete" deletes nothing more.
 void CDBPage::OnDelete() {
   const int item = m_listDatabases.GetCurSel();
   if (item == LB_ERR) return;
@@ -52,17 +56,41 @@ void CDBPage::OnDelete() {
   // Only a ".gbd" file inside the install folder: a name that could reach
   // outside it builds no path.
   const CString path = DatabaseFilePath(name);
-  if (!path.IsEmpty()) DeleteFile(path);
-  const int left = m_listDatabases.DeleteString(static_cast<UINT>(item));
-  // The chosen database deleted: the choice moves to the entry that took
-  // its place (or the one before it), so that what the main window opens
-  // after OK exists. Left with Cancel, the main window keeps the verses it
-  // holds until it opens another database.
-  if (name.CompareNoCase(m_strDBName) == 0 && left > 0) {
-    const int next = std::min(item, left - 1);
-    m_listDatabases.SetCurSel(next);
-    m_listDatabases.GetText(next, m_strDBName);
+  if (path.IsEmpty()) return;
+  if (!DeleteDatabaseFile(name, qm::ResolveNativePath(qm::ToNativePath(path)))) return;
+
+  m_listDatabases.DeleteString(static_cast<UINT>(item));
+  m_listDatabases.SetCurSel(-1);
+  // The entry chosen on this page is gone: the choice goes back to the
+  // database handed in, which OK then keeps. The one handed in deleted (the
+  // main window's own) stays the name: the main window keeps the verses it
+  // holds.
+  if (name == m_strDBName) m_strDBName = m_strHandedIn;
+}
+
+BOOL CDBPage::DeleteDatabaseFile(const CString& name, const std::string& file) {
+  const qm::TrashOutcome trashed = qm::MoveToTrash(file);
+  std::string reason = trashed.reason;
+  switch (trashed.kind) {
+    case qm::TrashOutcome::Kind::kTrashed: return TRUE;
+    case qm::TrashOutcome::Kind::kNoTrash: {
+      const CString question = CString(u"Delete ") + name +
+                               u" for good?\n\nThere is no Trash for it here, so it cannot be brought back.";
+      if (Say(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+      reason = qm::RemoveForGood(file);
+      if (reason.empty()) return TRUE;
+      break;
+    }
+    case qm::TrashOutcome::Kind::kFailed: break;
   }
+  Say(CString(u"The file ") + name + u".gbd could not be deleted: " + CString::FromUtf8(reason) + u".",
+      MB_OK | MB_ICONEXCLAMATION);
+  return FALSE;
+}
+
+int CDBPage::Say(const CString& text, UINT type) {
+  CWnd* sheet = GetTopLevelParent();
+  return ::MessageBox(sheet ? sheet->m_hWnd : m_hWnd, text, u"Database", type);
 }
 
 void CDBPage::OnEmail() { Send(TRUE); }

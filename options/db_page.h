@@ -1,9 +1,11 @@
 // CDBPage: the options sheet's third page, and the only one of "Select
 // Bible". It lists the databases in the install folder; the user chooses
-// one (m_strDBName, read back after OK), deletes one's file, or sends one
-// by e-mail or infrared. Deleting and sending act at once, whatever the
-// sheet's end.
+// one (m_strDBName, read back after OK), deletes one's file (to the
+// desktop's Trash), or sends one by e-mail or infrared. Deleting and
+// sending act at once, whatever the sheet's end.
 #pragma once
+
+#include <string>
 
 #include "platform/afx.h"
 #include "res/resource.h"
@@ -34,4 +36,11 @@ class CDBPage : public CPropertyPage {
 
  private:
   void Send(BOOL bEmail);
+  // Moves the file to the Trash, or removes it for good when the user
+  // agrees where there is none; says why when it stays. TRUE when gone.
+  BOOL DeleteDatabaseFile(const CString& name, const std::string& file);
+  // A message box over the sheet, captioned "Database".
+  int Say(const CString& text, UINT type);
+
+  CString m_strHandedIn;  // the name the caller handed in
 };

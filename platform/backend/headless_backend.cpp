@@ -19,7 +19,7 @@ void HeadlessBackend::Present(const Surface& screen, const RECT& damage) {
 Backend::WaitResult HeadlessBackend::Wait(int, std::vector<InputEvent>& events) {
   if (script_.empty()) {
     if (!screenshotPath_.empty() && !screenshotWritten_) {
-      screenshotWritten_ = WriteScreenshot(screenshotPath_);
+      screenshotWritten_ = WriteScreenshot(screenshotPath_, &screenshotError_);
       screenshotPath_.clear();
     }
     return WaitResult::kNoMoreInput;
@@ -41,8 +41,8 @@ int HeadlessBackend::UtcOffsetSeconds(std::int64_t nowMs) {
   return clock_ == Clock::kFixed ? 0 : Backend::UtcOffsetSeconds(nowMs);
 }
 
-bool HeadlessBackend::WriteScreenshot(const std::string& path) const {
-  if (rotation_ == Rotation::k0) return WritePng(screen_, path);
+bool HeadlessBackend::WriteScreenshot(const std::string& path, int* error) const {
+  if (rotation_ == Rotation::k0) return WritePng(screen_, path, error);
   const SIZE size = TurnedSize(rotation_);
   Surface turned(size.cx, size.cy);
   for (int y = 0; y < size.cy; ++y) {
@@ -51,7 +51,7 @@ bool HeadlessBackend::WriteScreenshot(const std::string& path) const {
       turned.SetPixel(x, y, screen_.Pixel(from.x, from.y));
     }
   }
-  return WritePng(turned, path);
+  return WritePng(turned, path, error);
 }
 
 }  // namespace qm

@@ -36,7 +36,10 @@ class HeadlessBackend final : public Backend {
   void SetRotation(Rotation rotation) { rotation_ = rotation; }
   // Whether the screenshot was asked for and written.
   bool ScreenshotWritten() const { return screenshotWritten_; }
-  bool WriteScreenshot(const std::string& path) const;
+  // The errno of a screenshot that could not be written, else 0: it is not
+  // tried again (a second try would show a screen already taken down).
+  int ScreenshotError() const { return screenshotError_; }
+  bool WriteScreenshot(const std::string& path, int* error = nullptr) const;
   const Surface& screen() const { return screen_; }
   // The program's icon as a desktop would show it.
   void SetIcon(HICON icon) override { icon_ = icon; }
@@ -54,6 +57,7 @@ class HeadlessBackend final : public Backend {
   std::string screenshotPath_;
   Rotation rotation_ = Rotation::k0;
   bool screenshotWritten_ = false;
+  int screenshotError_ = 0;
 };
 
 }  // namespace qm

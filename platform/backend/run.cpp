@@ -63,10 +63,16 @@ int RunApplication(const RunOptions& options) {
   int code = app->InitInstance() ? app->Run() : app->ExitInstance();
 
   // A program that never waited for input is photographed as it ends.
-  if (headless && !options.screenshotPath.empty() && !headless->ScreenshotWritten()) {
+  int screenshotError = headless ? headless->ScreenshotError() : 0;
+  if (headless && !options.screenshotPath.empty() && !headless->ScreenshotWritten() && screenshotError == 0) {
     WindowSystem::Get().PaintPass();
     WindowSystem::Get().Compose();
-    if (!headless->WriteScreenshot(options.screenshotPath)) code = kExitScreenshotFailed;
+    headless->WriteScreenshot(options.screenshotPath, &screenshotError);
+  }
+  if (screenshotError != 0) {
+    std::fprintf(stderr, "quillmere: cannot write the screenshot %s: %s\n", options.screenshotPath.c_str(),
+                 std::strerror(screenshotError));
+    code = kExitScreenshotFailed;
   }
   WindowSystem::Get().Reset();
   SetBackend(nullptr);

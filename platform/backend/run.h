@@ -39,7 +39,8 @@ inline constexpr int kExitScreenshotFailed = 3;
 
 // Runs the static CWinApp-derived object of the program: InitInstance,
 // then Run when it returns TRUE, then ExitInstance. Returns the exit code:
-// 0 normally, or one of the three above.
+// 0 normally, or one of the three above. A screenshot that cannot be
+// written is told on standard error in one line, with the reason.
 int RunApplication(const RunOptions& options);
 
 // Names the program to the desktop (X11's WM_CLASS, Wayland's app id),

@@ -11,12 +11,44 @@ namespace {
 
 constexpr const char* kDefaultCodePage = "WINDOWS-1252";
 
-// The code page is Windows-1252 unless QUILLMERE_CODEPAGE names another
-// iconv encoding.
+// The Windows code pages of one byte a character, as iconv names them.
+constexpr const char* kSupportedCodePages[] = {
+    "WINDOWS-874",  "WINDOWS-1250", "WINDOWS-1251", "WINDOWS-1252", "WINDOWS-1253",
+    "WINDOWS-1254", "WINDOWS-1255", "WINDOWS-1256", "WINDOWS-1257", "WINDOWS-1258",
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The code page QUILLMERE_CODEPAGE names, as iconv names it: the default
+// when it is unset or empty, null when it names none of the supported.
+const char* ChosenCodePage() {
+  const char* env = std::getenv("QUILLMERE_CODEPAGE");
+  if (env == nullptr || *env == '\0') return kDefaultCodePage;
+  const std::string_view chosen(env);
+  for (const char* name : kSupportedCodePages) {
+    const std::string_view number = std::string_view(name).substr(8);  // after "WINDOWS-"
+    if (SameIgnoringCase(chosen, name) || SameIgnoringCase(chosen, "CP" + std::string(number)) ||
+        chosen == number) {
+      return name;
+    }
+  }
+  return nullptr;
+}
+
+// The code page is Windows-1252 unless QUILLMERE_CODEPAGE names another of
+// the supported; the programs refuse to start on one that is not
+// (CodePageRefusal), and anything else that converts keeps the default.
 const char* AnsiCodePageName() {
   static const char* name = [] {
-    const char* env = std::getenv("QUILLMERE_CODEPAGE");
-    return (env != nullptr && *env != '\0') ? env : kDefaultCodePage;
+    const char* chosen = ChosenCodePage();
+    return chosen != nullptr ? chosen : kDefaultCodePage;
   }();
   return name;
 }
@@ -122,6 +154,19 @@ void ForEachCodePoint(std::u16string_view wide, Emit emit) {
 }
 
 }  // namespace
+
+std::string CodePageRefusal() {
+  if (ChosenCodePage() != nullptr) return {};
+  // The value as given, its control characters and other bytes made safe
+  // for the terminal.
+  std::string shown;
+  for (const char c : std::string_view(std::getenv("QUILLMERE_CODEPAGE"))) {
+    shown += c > 0x20 && c < 0x7F ? c : '?';
+  }
+  return "QUILLMERE_CODEPAGE=" + shown +
+         " is not a supported code page; it may name Windows-874 or Windows-1250 to Windows-1258 (as "
+         "\"WINDOWS-1251\", \"CP1251\" or \"1251\"), and Windows-1252 is used when it is unset";
+}
 
 std::u16string AnsiToWide(std::string_view ansi) {
   if (AsciiInDefaultCodePage(ansi)) return std::u16string(ansi.begin(), ansi.end());

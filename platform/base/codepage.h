@@ -11,6 +11,13 @@ inline constexpr UINT CP_UTF8 = 65001;
 
 namespace qm {
 
+// The code page is Windows-1252 unless the environment's QUILLMERE_CODEPAGE
+// names another Windows code page of one byte a character: Windows-874 or
+// Windows-1250 to Windows-1258, written "WINDOWS-1251", "CP1251" or "1251"
+// (letter case ignored). For any other value, the sentence (no newline)
+// that a program refuses to start with; empty when the value is sound.
+std::string CodePageRefusal();
+
 // Converts 8-bit text in the ANSI code page to UTF-16. Every byte has a
 // character in Windows-1252 except five; those become U+FFFD.
 std::u16string AnsiToWide(std::string_view ansi);

@@ -1,5 +1,8 @@
 #include "platform/base/cstring.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -13,26 +16,36 @@ size_t wcslen16(LPCWSTR text) {
   return n;
 }
 
-// Case mapping for the characters the device's code page can hold: ASCII and
-// Latin-1, plus the few Windows-1252 letters above U+00FF.
+// Case mapping of every script (Greek, Cyrillic, Armenian...), one UTF-16
+// unit to one, as the C library's Unicode tables have it. Those tables come
+// with its built-in "C.UTF-8" locale, whatever locale the program runs in;
+// ASCII, the bulk of all text, is mapped without asking them.
+namespace {
+
+locale_t UnicodeCaseLocale() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// The mapped unit, or `ch` when the mapping leaves the 16-bit range or
+// there are no tables.
+WCHAR MapCase(WCHAR ch, wint_t (*map)(wint_t, locale_t)) {
+  const locale_t locale = UnicodeCaseLocale();
+  if (locale == static_cast<locale_t>(nullptr) || (ch >= 0xD800 && ch <= 0xDFFF)) return ch;
+  const wint_t mapped = map(static_cast<wint_t>(ch), locale);
+  return mapped <= 0xFFFF && !(mapped >= 0xD800 && mapped <= 0xDFFF) ? static_cast<WCHAR>(mapped) : ch;
+}
+
+}  // namespace
+
 WCHAR ToUpperWide(WCHAR ch) {
-  if (ch >= u'a' && ch <= u'z') return static_cast<WCHAR>(ch - 32);
-  if ((ch >= 0xE0 && ch <= 0xFE && ch != 0xF7)) return static_cast<WCHAR>(ch - 32);
-  if (ch == 0xFF) return 0x178;
-  if (ch == 0x153) return 0x152;
-  if (ch == 0x161) return 0x160;
-  if (ch == 0x17E) return 0x17D;
-  return ch;
+  if (ch < 0x80) return ch >= u'a' && ch <= u'z' ? static_cast<WCHAR>(ch - 32) : ch;
+  return MapCase(ch, ::towupper_l);
 }
 
 WCHAR ToLowerWide(WCHAR ch) {
-  if (ch >= u'A' && ch <= u'Z') return static_cast<WCHAR>(ch + 32);
-  if ((ch >= 0xC0 && ch <= 0xDE && ch != 0xD7)) return static_cast<WCHAR>(ch + 32);
-  if (ch == 0x178) return 0xFF;
-  if (ch == 0x152) return 0x153;
-  if (ch == 0x160) return 0x161;
-  if (ch == 0x17D) return 0x17E;
-  return ch;
+  if (ch < 0x80) return ch >= u'A' && ch <= u'Z' ? static_cast<WCHAR>(ch + 32) : ch;
+  return MapCase(ch, ::towlower_l);
 }
 
 CString::CString(LPCWSTR text) {

@@ -1,11 +1,18 @@
 #include "platform/files/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace qm {
@@ -13,6 +20,10 @@ namespace {
 
 // Links followed before giving up, as the kernel does (ELOOP).
 constexpr int kMaxLinkHops = 40;
+
+// A temporary file is named "NAME.new-" and six letters or digits.
+constexpr char kTemporaryMark[] = ".new-";
+constexpr size_t kTemporarySuffix = 6;
 
 class Descriptor {
  public:
@@ -43,6 +54,59 @@ int WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return 0;
+}
+
+// The permissions, the bytes, and both on the disk.
+int Fill(int fd, std::string_view bytes, mode_t mode) {
+  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  return error;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[kTemporarySuffix];
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Without the kernel's randomness, a link taken by another only costs
+    // another try.
+    for (unsigned char& r : random) r = static_cast<unsigned char>(std::rand());
+  }
+  std::string suffix;
+  for (unsigned char r : random) suffix += kLetters[r % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// Gives the unnamed file `fd` a temporary name beside `path`, set in `temp`.
+int LinkUnnamed(int fd, const std::string& path, std::string& temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    temp = path + kTemporaryMark + RandomSuffix();
+    error = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    // Without /proc, the descriptor itself (a privilege most users lack).
+    if (error == ENOENT && ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) error = 0;
+  }
+  return error;
+}
+
+// A new file named `path`.new-XXXXXX, locked, its name in `temp`; -1 with
+// errno on failure. A clean-up by another writer may take the file between
+// its making and its locking: then another is made.
+int MakeLockedTemporary(const std::string& path, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + kTemporaryMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Where the file system has no locks the file goes unlocked: only a
+    // clean-up by another writer at this very moment could then take it.
+    ::flock(fd, LOCK_EX);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 }  // namespace
@@ -90,22 +154,74 @@ std::string FollowLinks(std::string path) {
 }
 
 int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
-  std::string temp = path + ".new-XXXXXX";
-  Descriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (fd.get() < 0) return errno;
-  int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd.get(), bytes);
-  if (error == 0 && ::fsync(fd.get()) != 0) error = errno;
-  if (error == 0 && fd.Close() != 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return error;
+  RemoveStaleTemporaries(path);
+  // The bytes go first to a file with no name at all, where the file system
+  // allows: a writer killed before it is complete leaves nothing behind.
+  std::string temp;
+  Descriptor fd(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  int error = 0;
+  if (fd.get() >= 0) {
+    // Locked before it has a name, so that no other writer's clean-up
+    // takes it for a leftover between the link and the rename.
+    ::flock(fd.get(), LOCK_EX);
+    error = Fill(fd.get(), bytes, mode);
+    if (error != 0) return error;
+    error = LinkUnnamed(fd.get(), path, temp);
   }
+  if (fd.get() < 0 || error != 0) {
+    // No unnamed files here (an older or a network file system, or no
+    // /proc to link one from): a named temporary, as before.
+    Descriptor named(MakeLockedTemporary(path, temp));
+    if (named.get() < 0) return errno;
+    error = Fill(named.get(), bytes, mode);
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    // The lock goes with the descriptor, only now that the name is gone.
+  } else if (::rename(temp.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ::unlink(temp.c_str());
+  }
+  if (error != 0) return error;
   // The rename itself is durable only once the folder is synced.
   Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return 0;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& target) {
+  if (name.size() != target.size() + sizeof kTemporaryMark - 1 + kTemporarySuffix ||
+      name.compare(0, target.size(), target) != 0 ||
+      name.compare(target.size(), sizeof kTemporaryMark - 1, kTemporaryMark) != 0) {
+    return false;
+  }
+  return std::all_of(name.end() - kTemporarySuffix, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string folderPath = FolderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderPath.c_str()), ::closedir);
+  if (!folder) return;
+  const int folderFd = ::dirfd(folder.get());
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, target)) continue;
+    // Only a regular file of this user's, that no writer holds locked: a
+    // writer that is alive holds its temporary locked until the rename.
+    Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held, named;
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
+        held.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    // Still the file opened under that name: then it is removed.
+    if (::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      ::unlinkat(folderFd, name.c_str(), 0);
+    }
+  }
 }
 
 }  // namespace qm

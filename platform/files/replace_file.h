@@ -14,7 +14,23 @@ namespace qm {
 // `path` and syncs the folder. A symbolic link at `path` is itself replaced,
 // never followed. Returns 0, or the errno of the step that failed; `path` is
 // then as it was and the temporary file is gone.
+//
+// The temporary file has no name while it is written (O_TMPFILE), and is
+// linked as "NAME.new-XXXXXX" only once complete, just before the rename;
+// where the file system has no unnamed files it is made with that name.
+// Either way it is locked (flock) until the rename, and each write first
+// removes the temporaries of `path` that a writer killed midway left:
+// RemoveStaleTemporaries.
 int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// Whether `name` (a file name, no folder) is a temporary of ReplaceFile for
+// the file named `target`: target + ".new-" + six letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& target);
+
+// Removes the temporaries of `path` beside it that no writer holds: regular
+// files of this user's, with a temporary's name, unlocked. Anything else of
+// that name (a link, a folder, a FIFO, another user's file) stays.
+void RemoveStaleTemporaries(const std::string& path);
 
 // Whether `path` is already what ReplaceFile(path, bytes, mode) would leave:
 // a regular file itself (not a link), with those permission bits and exactly

@@ -4,17 +4,26 @@
 #include <png.h>
 
 #include <bit>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "platform/files/output_file.h"
 
 namespace qm {
 
 namespace {
 
-// Writes the PNG into an open file; false on any error libpng reports. No
+void AppendBytes(png_structp png, png_bytep data, size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// Encodes the PNG into `bytes`; false on any error libpng reports. No
 // object with a destructor lives in this function: an error returns here
 // through longjmp.
-bool WritePngTo(std::FILE* file, const Surface& surface) {
+bool EncodePng(std::string* bytes, const Surface& surface) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -22,11 +31,11 @@ bool WritePngTo(std::FILE* file, const Surface& surface) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width()),
                static_cast<png_uint_32>(surface.height()), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // A screen is written at the fastest level, without filters, with a
+  // A screen is encoded at the fastest level, without filters, with a
   // window of 4 KiB (five rows of the screen) and small tables: a quarter
   // of the time of libpng's defaults for a file a tenth larger, and the
   // compressor's state fits in the cache instead of taking some sixty fresh
@@ -56,19 +65,17 @@ bool WritePngTo(std::FILE* file, const Surface& surface) {
 
 }  // namespace
 
-bool WritePng(const Surface& surface, const std::string& path) {
-  if (surface.empty()) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  // A screen's PNG leaves in one or two writes rather than in pieces of 4 KiB.
-  std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
-  const bool written = WritePngTo(file, surface);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(path.c_str());
+bool WritePng(const Surface& surface, const std::string& path, int* error) {
+  // The whole picture is made first (a screen's PNG is some kilobytes), so
+  // that the file is written in one piece or not at all.
+  std::string bytes;
+  if (surface.empty() || !EncodePng(&bytes, surface)) {
+    if (error) *error = EINVAL;
     return false;
   }
-  return true;
+  const int failed = WriteOutputFile(path, bytes);
+  if (error) *error = failed;
+  return failed == 0;
 }
 
 bool ReadPng(const std::string& path, Surface& surface) {

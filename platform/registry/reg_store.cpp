@@ -11,7 +11,8 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <utility>
+#include <map>
 
 #include "platform/files/replace_file.h"
 #include "platform/registry/reg_text.h"
@@ -41,7 +42,11 @@ struct Cache {
 };
 std::mutex g_mutex;
 Cache g_cache;
-std::set<std::string> g_toldNotUnderstood;  // files already reported on stderr
+// The files found not understood, each with the name it will be kept
+// under: chosen when it is first found, so that what the program says then
+// is where the file goes.
+std::map<std::string, std::string> g_keptAs;
+std::optional<NotUnderstood> g_untold;  // found, not yet taken by the program
 
 class Fd {
  public:
@@ -195,21 +200,33 @@ std::string AsideName(const std::string& path) {
 // under another name: linked there first, so that it stays where it was
 // when the new file cannot be written.
 LONG ReplaceKeepingAside(const std::string& path, const std::string& text, const std::string& why) {
-  const std::string aside = AsideName(path);
+  const auto reserved = g_keptAs.find(path);
+  const bool told = reserved != g_keptAs.end();
+  std::string aside = told ? reserved->second : AsideName(path);
+  if (access(aside.c_str(), F_OK) == 0) aside = AsideName(path);
   const bool linked = link(path.c_str(), aside.c_str()) == 0;
   if (!linked && rename(path.c_str(), aside.c_str()) != 0) return WriteFailure(path, errno);
   if (const int error = ReplaceFile(path, text, kFileMode); error != 0) {
     if (linked) unlink(aside.c_str());
     return WriteFailure(path, error);
   }
-  std::fprintf(stderr, "quillmere: the registry file %s was not understood (%s); it is kept as %s\n",
-               path.c_str(), why.c_str(), aside.c_str());
+  // Said once: when it was found, or now, for a file found by a change.
+  if (!told || aside != reserved->second) {
+    std::fprintf(stderr, "quillmere: the registry file %s was not understood (%s); it is kept as %s\n",
+                 path.c_str(), why.c_str(), aside.c_str());
+  }
+  g_keptAs.erase(path);
   return ERROR_SUCCESS;
 }
 
 }  // namespace
 
 FileFailure LastFileFailure() { return t_lastFailure; }
+
+std::optional<NotUnderstood> TakeNotUnderstood() {
+  std::lock_guard guard(g_mutex);
+  return std::exchange(g_untold, std::nullopt);
+}
 
 void NoteFileFailure(const std::string& file, const std::string& reason) {
   NoteFailure(FollowLinks(file), reason);
@@ -222,11 +239,14 @@ LONG ReadHive(const std::string& path, std::shared_ptr<const Hive>& hive) {
   switch (Current(target, current)) {
     case Load::Unreadable: return ERROR_CANTREAD;
     case Load::NotUnderstood:
-      if (g_toldNotUnderstood.insert(target).second) {
+      if (!g_keptAs.contains(target)) {
+        const std::string aside = AsideName(target);
+        g_keptAs[target] = aside;
+        g_untold = NotUnderstood{target, current.why, aside};
         std::fprintf(stderr,
                      "quillmere: the registry file %s was not understood (%s); the defaults are "
-                     "used\n",
-                     target.c_str(), current.why.c_str());
+                     "used, and the file will be kept as %s when settings are next stored\n",
+                     target.c_str(), current.why.c_str(), aside.c_str());
       }
       break;
     case Load::Ok: break;

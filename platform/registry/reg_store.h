@@ -11,13 +11,15 @@
 //
 // A file that cannot be understood (not the registry editor's syntax, or
 // larger than kMaxFileBytes) reads as empty, and the program says so once on
-// stderr; reading never moves it. Only a change that is to be written keeps
-// it aside, as "<file>.broken-YYYYMMDD-HHMMSS", says where, and then writes
-// a new file: it is never overwritten.
+// stderr, with the name it will be kept under ("<file>.broken-YYYYMMDD-
+// HHMMSS", chosen then); reading never moves it. Only a change that is to be
+// written keeps it aside under that name and then writes a new file: it is
+// never overwritten.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/registry/reg_tree.h"
@@ -49,6 +51,15 @@ struct FileFailure {
   std::string reason;
 };
 FileFailure LastFileFailure();
+// A file found not understood: which, why, and the name it will be kept
+// under. Each file is reported once per process, the first time it is read,
+// and taken by the first who asks.
+struct NotUnderstood {
+  std::string file;
+  std::string reason;
+  std::string keptAs;
+};
+std::optional<NotUnderstood> TakeNotUnderstood();
 // Records a failure found above the file layer (a key deleted meanwhile).
 void NoteFileFailure(const std::string& file, const std::string& reason);
 

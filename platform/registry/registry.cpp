@@ -304,6 +304,12 @@ RegistryFailure LastRegistryFailure() {
   return RegistryFailure{failure.file, failure.reason};
 }
 
+std::optional<RegistryNotUnderstood> TakeRegistryNotUnderstood() {
+  std::optional<qm::reg::NotUnderstood> found = qm::reg::TakeNotUnderstood();
+  if (!found) return std::nullopt;
+  return RegistryNotUnderstood{found->file, found->reason, found->keptAs};
+}
+
 }  // namespace qm
 
 LONG RegOpenKeyEx(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM, PHKEY phkResult) {

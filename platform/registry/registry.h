@@ -23,6 +23,7 @@
 // another program's changes show in keys opened after them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/base/wintypes.h"
@@ -127,6 +128,18 @@ struct RegistryFailure {
   std::string reason;
 };
 RegistryFailure LastRegistryFailure();
+
+// A registry file that could not be understood, so that the registry read
+// as empty: the file, what was wrong, and the name the file will be kept
+// under when the registry is next written. Given once, to the first caller
+// after the file was found; empty otherwise. For a program to say, once,
+// that its defaults are used.
+struct RegistryNotUnderstood {
+  std::string file;
+  std::string reason;
+  std::string keptAs;
+};
+std::optional<RegistryNotUnderstood> TakeRegistryNotUnderstood();
 
 // Owns one open key handle and closes it when it goes.
 class RegKey {

@@ -3,7 +3,9 @@
 // list itself is not shown; Create only remembers the window it belongs to,
 // and SendEMail and SendIR use the sending service (send_file.h). When the
 // file went to the Outbox instead, or nowhere, a notice in that window says
-// so.
+// so and why: no command to send with, or a command that failed (its exit
+// status, learned later by the window system without blocking), or the
+// reason the Outbox copy could not be made.
 #pragma once
 
 #include "platform/ui/framework/afxwin.h"
@@ -17,7 +19,8 @@ class CCeDocList : public CObject {
   // they do not change the sending.
   BOOL Create(CWnd* pParentWnd, LPCWSTR pszFilterList, LPCWSTR pszFolder = nullptr, DWORD dwFlags = 0);
   // Hands the file at the full path to the e-mail program, or to the nearby
-  // device. TRUE when it went to the program or into the Outbox.
+  // device. TRUE when the program was started with it (should it fail, the
+  // file is copied into the Outbox then) or it went into the Outbox.
   BOOL SendEMail(LPWSTR pszPath);
   BOOL SendIR(LPWSTR pszPath);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/files/native_path.h"
 #include "platform/files/system_dir.h"
@@ -20,26 +21,28 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Writes all of `size` bytes; false on an error.
-bool WriteAll(int fd, const char* data, size_t size) {
+// Writes all of `size` bytes; 0 or the errno of the failure.
+int WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     data += n;
     size -= static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
-bool CopyContents(int from, int to) {
+// 0 or the errno of the failure.
+int CopyContents(int from, int to) {
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return ::fsync(to) == 0;
-    if (!WriteAll(to, buffer, static_cast<size_t>(n))) return false;
+    if (n < 0) return errno;
+    if (n == 0) return ::fsync(to) == 0 ? 0 : errno;
+    if (const int error = WriteAll(to, buffer, static_cast<size_t>(n)); error != 0) return error;
   }
 }
 
@@ -52,10 +55,12 @@ std::string NumberedName(const std::string& name, int n) {
   return stem + " (" + std::to_string(n) + ")" + extension;
 }
 
-bool MakeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+// 0, or why the folder is not there to copy into.
+int MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return errno;
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 constexpr int kMostCopies = 10000;
@@ -84,79 +89,90 @@ std::string FindOnPath(const std::string& name) {
   return std::string();
 }
 
-bool StartDetached(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return false;
+pid_t StartCommand(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty() || argv[0][0] != '/') return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   // The command's start is reported through a pipe closed by its exec: an
   // errno written there means it did not start.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   const pid_t child = ::fork();
   if (child < 0) {
     ::close(report[0]);
     ::close(report[1]);
-    return false;
+    return -1;
   }
   if (child == 0) {
-    // The child starts the command in a grandchild and leaves at once: the
-    // command then belongs to the system's first process, which reaps it,
-    // and this program waits only for the child's quick exit. Only calls
-    // safe between fork and exec are made here.
+    // Only calls safe between fork and exec are made here.
     ::close(report[0]);
-    const pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      ::setsid();
-      ::execv(args[0], args.data());
-      const int error = errno;
-      ssize_t ignored = ::write(report[1], &error, sizeof error);
-      static_cast<void>(ignored);
-      ::_exit(127);
-    }
-    ::_exit(grandchild < 0 ? 1 : 0);
+    ::setsid();
+    ::execv(args[0], args.data());
+    const int error = errno;
+    ssize_t ignored = ::write(report[1], &error, sizeof error);
+    static_cast<void>(ignored);
+    ::_exit(127);
   }
   ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
   int error = 0;
   ssize_t n = 0;
   do {
     n = ::read(report[0], &error, sizeof error);
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+  if (n == 0) return child;
+  // It did not start: its process ends at once and is reaped here.
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return -1;
 }
 
-std::string CopyIntoFolder(const std::string& path, const std::string& folder) {
-  const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return std::string();
-  struct stat st;
-  if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode) || !MakeFolder(folder)) {
-    ::close(from);
-    return std::string();
-  }
-  std::string folderName;
-  std::string name;
-  SplitNativePath(path, folderName, name);
+bool CommandSucceeded(int status) { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+std::string DescribeEnd(int status) {
+  if (status == -1) return "its end could not be learned";
+  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "ended abnormally";
+}
+
+std::string CopyIntoFolder(const std::string& path, const std::string& folder, std::string* why) {
+  std::string reason;
   std::string copy;
-  for (int n = 1; n <= kMostCopies && copy.empty(); ++n) {
-    const std::string target = folder + "/" + NumberedName(name, n);
-    // O_EXCL: a name taken, even at this moment by another copy, is skipped.
-    const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (to < 0) {
-      if (errno == EEXIST) continue;
-      break;
+  const int from = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (from < 0) {
+    reason = std::strerror(errno);
+  } else if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+  } else if (const int made = MakeFolder(folder); made != 0) {
+    reason = std::strerror(made);
+  } else {
+    std::string folderName;
+    std::string name;
+    SplitNativePath(path, folderName, name);
+    for (int n = 1; n <= kMostCopies && copy.empty() && reason.empty(); ++n) {
+      const std::string target = folder + "/" + NumberedName(name, n);
+      // O_EXCL: a name taken, even at this moment by another copy, is skipped.
+      const int to = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (to < 0) {
+        if (errno != EEXIST) reason = std::strerror(errno);
+        continue;
+      }
+      const int copyError = CopyContents(from, to);
+      const int closeError = ::close(to) == 0 ? 0 : errno;
+      if (copyError != 0 || closeError != 0) {
+        ::unlink(target.c_str());
+        reason = std::strerror(copyError != 0 ? copyError : closeError);
+        break;
+      }
+      copy = target;
     }
-    const bool copied = CopyContents(from, to);
-    if (::close(to) != 0 || !copied) {
-      ::unlink(target.c_str());
-      break;
-    }
-    copy = target;
+    if (copy.empty() && reason.empty()) reason = "every name for a copy is taken";
   }
-  ::close(from);
+  if (from >= 0) ::close(from);
+  if (why) *why = reason;
   return copy;
 }
 
@@ -165,27 +181,46 @@ std::string OutboxFolder() {
   return GetSystemDir().ToUtf8() + "/Outbox";
 }
 
+SendOutcome CopyToOutbox(const std::string& file) {
+  SendOutcome outcome;
+  outcome.file = file;
+  const std::string outbox = OutboxFolder();
+  outcome.where = CopyIntoFolder(file, outbox, &outcome.why);
+  if (outcome.where.empty()) {
+    outcome.where = outbox;
+  } else {
+    outcome.kind = SendOutcome::Kind::kCopiedToOutbox;
+  }
+  return outcome;
+}
+
 SendOutcome SendFile(const std::string& path, SendWay way) {
   SendOutcome outcome;
   // The install folder matches names without regard to case: the file on
   // disk may be "NIV.GBD" for "niv.gbd".
-  const std::string file = ResolveNativePath(path);
+  outcome.file = ResolveNativePath(path);
   struct stat st;
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return outcome;
+  if (::stat(outcome.file.c_str(), &st) != 0) {
+    outcome.why = std::strerror(errno);
+    return outcome;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    outcome.why = "not a regular file";
+    return outcome;
+  }
   const std::string command = FindOnPath(SendCommandName(way));
   if (!command.empty()) {
     const std::vector<std::string> argv = way == SendWay::kEmail
-                                              ? std::vector<std::string>{command, "--attach", file}
-                                              : std::vector<std::string>{command, file};
-    if (StartDetached(argv)) {
-      outcome.kind = SendOutcome::Kind::kHandedOver;
+                                              ? std::vector<std::string>{command, "--attach", outcome.file}
+                                              : std::vector<std::string>{command, outcome.file};
+    outcome.child = StartCommand(argv);
+    if (outcome.child > 0) {
+      outcome.kind = SendOutcome::Kind::kStarted;
       outcome.where = command;
       return outcome;
     }
   }
-  outcome.where = CopyIntoFolder(file, OutboxFolder());
-  outcome.kind = outcome.where.empty() ? SendOutcome::Kind::kFailed : SendOutcome::Kind::kCopiedToOutbox;
-  return outcome;
+  return CopyToOutbox(outcome.file);
 }
 
 }  // namespace qm

@@ -230,13 +230,7 @@ TEST_F(IndexTest, CancelOrOkWithoutATapKeepTheVerseAndAnEmptyDatabaseListsNothin
 // references; a double tap on its divider widens it to show every reference
 // in view whole, and the Verse cells move over. Neither tap chooses a row.
 TEST_F(IndexTest, ADoubleTapOnTheLocationDividerShowsTheReferencesWhole) {
-  const std::vector<std::string> texts = {
-      "(Genesis 1:1)In the beginning God created the heavens and the earth.",
-      "(2 Corinthians 5:17)Therefore if anyone is in Christ, he is a new creation.",
-      "(Jude 1:25)to God our Saviour, who alone is wise, be glory and majesty.",
-      "(Psalm 119:105)Your word is a lamp to my feet, and a light for my path.",
-  };
-  fixtures::WriteDatabaseOf("references", texts);
+  const std::vector<std::string> texts = fixtures::ReferencesTexts();
   CIndexDlg index;
   index.SetDBName(u"references");
   int firstWidth = -1, width = -1, widest = -1;

@@ -96,10 +96,11 @@ TEST_F(ReaderPaintTest, PaintsLeaveNoObjectOrContextBehind) {
   }
 }
 
-// A stored "Size" no font can be made at draws the page at the first-start
-// height instead of leaving it blank; the stored value stays until the user
-// picks a size.
-TEST_F(ReaderPaintTest, AStoredHeightNoFontCanBeMadeAtDrawsAtTheFirstStartHeight) {
+// A stored "Size" no line of the verse can be drawn at (no font can be made
+// at it, or its line is taller than the verse area) draws the page at the
+// first-start height instead of leaving it blank; the stored value stays
+// until the user picks a size. A height a line fits at is drawn as it is.
+TEST_F(ReaderPaintTest, AStoredHeightNoLineCanBeDrawnAtDrawsAtTheFirstStartHeight) {
   const auto workArea = [this] {
     std::vector<std::uint32_t> pixels;
     for (int y = reader_test::kWorkAreaTop; y < reader_test::kWorkAreaTop + 268; ++y)
@@ -127,6 +128,14 @@ TEST_F(ReaderPaintTest, AStoredHeightNoFontCanBeMadeAtDrawsAtTheFirstStartHeight
       {"-2^31", {0x00, 0x00, 0x00, 0x80}, REG_DWORD, std::numeric_limits<LONG>::min()},
       {"2^31-1", {0xFF, 0xFF, 0xFF, 0x7F}, REG_DWORD, std::numeric_limits<LONG>::max()},
       {"three bytes of hex", {0xF0, 0xFF, 0xFF}, REG_BINARY, 0x00FFFFF0},
+      // Fonts can be made at these, but a line is taller than the 245
+      // pixels of the verse area.
+      {"500", {0xF4, 0x01, 0x00, 0x00}, REG_DWORD, 500},
+      {"-500", {0x0C, 0xFE, 0xFF, 0xFF}, REG_DWORD, -500},
+      {"246", {0xF6, 0x00, 0x00, 0x00}, REG_DWORD, 246},
+      {"-240", {0x10, 0xFF, 0xFF, 0xFF}, REG_DWORD, -240},
+      {"512", {0x00, 0x02, 0x00, 0x00}, REG_DWORD, 512},
+      {"513", {0x01, 0x02, 0x00, 0x00}, REG_DWORD, 513},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +165,22 @@ TEST_F(ReaderPaintTest, AStoredHeightNoFontCanBeMadeAtDrawsAtTheFirstStartHeight
     again.DoModal();
     EXPECT_FALSE(large == firstStart);
     EXPECT_EQ(Stored().m_logFont.lfHeight, -20);
+  }
+
+  // Other heights whose lines fit are drawn at their own height.
+  for (const LONG height : {-40L, 60L}) {
+    SCOPED_TRACE(height);
+    Store([height](ReaderSettings& s) {
+      s.m_bIsImage = FALSE;
+      s.m_logFont.lfHeight = height;
+    });
+    CReaderDlg dlg;
+    std::vector<std::uint32_t> shown;
+    driver_.Then([&] { shown = workArea(); });
+    dlg.DoModal();
+    EXPECT_FALSE(shown == firstStart);
+    EXPECT_GT(std::count(shown.begin(), shown.end(), qm::PixelFromColor(RGB(0, 128, 0))), 100)
+        << "a word is drawn";
   }
 }
 

@@ -12,6 +12,26 @@ namespace fs = std::filesystem;
 
 namespace reader_test {
 
+std::u16string ActiveWindowText() {
+  std::u16string text;
+  CWnd* window = CWnd::GetActiveWindow();
+  if (!window) return text;
+  for (HWND child = GetWindow(window->GetSafeHwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    WCHAR buffer[1024] = {};
+    GetWindowText(child, buffer, 1024);
+    text += buffer;
+  }
+  return text;
+}
+
+std::u16string ActiveWindowCaption() {
+  CWnd* window = CWnd::GetActiveWindow();
+  if (!window) return u"";
+  WCHAR buffer[512] = {};
+  window->GetWindowText(buffer, 512);
+  return buffer;
+}
+
 void ReaderTest::SetUp() {
   if (UsesFixtureDatabases()) {
     static const bool written = (fixtures::WriteFixtureDatabases(), true);

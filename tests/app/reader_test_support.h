@@ -18,6 +18,12 @@ namespace reader_test {
 // The work area starts below the 26-pixel navigation bar.
 inline constexpr int kWorkAreaTop = 26;
 
+// The texts of the active window's children, one after the other: what a
+// message box says.
+std::u16string ActiveWindowText();
+// The caption of the active window.
+std::u16string ActiveWindowCaption();
+
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override;

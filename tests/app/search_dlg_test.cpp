@@ -41,6 +41,12 @@ const Verse kSeek[] = {
 };
 constexpr const char16_t* kNotFound = u"NOT FOUND!";
 
+// "seekελληνικά", the database after "seek" in the folder's order. Tests
+// running at once write it alike.
+void WriteGreekDatabase() {
+  fixtures::WriteDatabaseOf("seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
+}
+
 // The client area of a dialog while the input panel is up: 26 to 214.
 constexpr int kClientHeightWithPanel = 188;
 
@@ -326,53 +332,166 @@ TEST_F(SearchTest, MatchCaseIsStoredByOkAndByAChosenHitButNotByCancel) {
   }
 }
 
-TEST_F(SearchTest, WhereMatchCaseCannotBeStoredOkLeavesTheDialogOpenAndCancelEndsIt) {
-  // A folder where the registry file belongs: no key can be made.
-  std::filesystem::create_directory(dir_ / "registry.reg");
-  CSearchDlg dlg;
-  dlg.SetDBName(u"seek");
-  bool open = false;
-  driver_.Command(IDOK).Then([&] { open = CWnd::GetActiveWindow() == &dlg; }).Command(IDCANCEL);
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_TRUE(open);
-  EXPECT_EQ(dlg.m_bMatchCase, TRUE) << "nothing stored reads as on";
+// "Match Case" that cannot be stored (a folder where the settings file
+// belongs): a message says so, as the main window's "ok" does, and the
+// dialog ends all the same; a tapped hit is shown.
+TEST_F(SearchTest, WhereMatchCaseCannotBeStoredAMessageSaysSoAndTheHitIsShown) {
+  const std::filesystem::path registry = dir_ / "registry.reg";
+  const std::u16string file = CString::FromUtf8(registry.string()).str();
+  for (const bool tapHit : {false, true}) {
+    SCOPED_TRACE(tapHit ? "a hit" : "OK");
+    std::filesystem::remove_all(registry);
+    Store([](ReaderSettings& s) {
+      s.m_strDBName = u"seek";
+      s.m_nVerseIndex = 5;
+    });
+    CReaderDlg reader;
+    std::u16string caption, text;
+    bool backInReader = false;
+    driver_.Command(ID_SEARCH).Then([&] {
+      // The settings file becomes a folder while the Search is open.
+      std::filesystem::remove(registry);
+      std::filesystem::create_directory(registry);
+    });
+    if (tapHit) {
+      Search(u"water", false);
+      driver_.TapWhere([&] { return RowPoint(OpenSearch(), 2); });
+    } else {
+      driver_.Command(IDOK);
+    }
+    driver_
+        .Then([&] {
+          caption = reader_test::ActiveWindowCaption();
+          text = reader_test::ActiveWindowText();
+        })
+        .Command(IDOK)  // the message's OK
+        .Then([&] { backInReader = CWnd::GetActiveWindow() == &reader; })
+        .Command(IDCANCEL);
+    reader.DoModal();
+    EXPECT_EQ(caption, u"Settings");
+    EXPECT_NE(text.find(file), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+    EXPECT_NE(text.find(u"Is a directory"), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+    EXPECT_TRUE(backInReader) << "the Search did not end";
+    EXPECT_EQ(reader.m_nVerseIndex, tapHit ? 8 : 5);
+  }
 }
 
-TEST_F(SearchTest, TheRangeBoxShowsTheDatabasesInCapitalsAndTheSearchedOneChosen) {
+// The Range box: every database the main window can hold, its name in
+// capitals whatever its script, the one handed in chosen (its case may
+// differ, in any script); its edit field cannot be typed into. The
+// database chosen there is the one searched, and the rows of a search on
+// the one before go.
+TEST_F(SearchTest, TheRangeBoxNamesTheDatabaseSearched) {
   fixtures::WriteDatabaseOf("zMixed", {"(Z 1) zebra water"});
+  WriteGreekDatabase();
   std::vector<std::u16string> expected;
-  for (CString name : ListDatabaseFilesIn(GetInstallDir())) {
+  for (CString name : ListDatabasesIn(GetInstallDir())) {
     name.MakeUpper();
     expected.push_back(name.str());
   }
+  struct Case {
+    const char16_t* handedIn;
+    const char16_t* chosen;
+    int downs;  // Down pressed in the Range box before the second search
+    const char16_t* searched;
+    std::vector<std::u16string> rows;  // of "wept", then of "water"
+  };
+  const Case cases[] = {
+      {u"Seek", u"SEEK", 0, u"SEEK", {kNotFound, u" living water flows", u"no location: still waters", u" the king\u2019s water"}},
+      {u"Seek", u"SEEK", 1, u"SEEKΕΛΛΗΝΙΚΆ", {u" Jesus wept.", u" water"}},
+      {u"SEEKΕΛΛΗΝΙΚΆ", u"SEEKΕΛΛΗΝΙΚΆ", 0, u"SEEKΕΛΛΗΝΙΚΆ", {u" Jesus wept.", u" water"}},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = CString(c.handedIn).ToUtf8() + ", " + std::to_string(c.downs) + " down";
+    SCOPED_TRACE(trace);
+    CSearchDlg dlg;
+    dlg.SetDBName(c.handedIn);
+    std::vector<std::u16string> entries, rows;
+    CString chosen, afterTyping, searched;
+    driver_.Then([&] {
+      for (int i = 0; i < dlg.m_comboRange.GetCount(); ++i) {
+        CString text;
+        dlg.m_comboRange.GetLBText(i, text);
+        entries.push_back(text.str());
+      }
+      dlg.m_comboRange.GetWindowText(chosen);
+    });
+    // A search on the database handed in first: its rows go with it.
+    if (c.downs > 0) Search(u"water", false);
+    driver_.Then([&] { dlg.m_comboRange.SetFocus(); })
+        .Text(u"x")  // the edit field is read-only
+        .Then([&] { dlg.m_comboRange.GetWindowText(afterTyping); });
+    for (int i = 0; i < c.downs; ++i) driver_.Key(VK_DOWN);
+    driver_.Then([&] {
+      dlg.m_comboRange.GetWindowText(searched);
+      if (c.downs > 0) EXPECT_EQ(dlg.m_listResults.GetItemCount(), 0) << "rows of the database before";
+    });
+    Search(u"wept", false);
+    driver_.Then([&] { rows = Rows(&dlg); });
+    Search(u"water", false);
+    driver_.Then([&] {
+      for (const std::u16string& row : Rows(&dlg)) rows.push_back(row);
+    });
+    driver_.Command(IDCANCEL);
+    dlg.DoModal();
+    EXPECT_EQ(entries, expected);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), u"ZMIXED"), entries.end());
+    EXPECT_EQ(chosen.str(), c.chosen);
+    EXPECT_EQ(afterTyping.str(), c.chosen);
+    EXPECT_EQ(searched.str(), c.searched);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+// A database chosen in the Range box that cannot be opened: a message
+// names it and why, and the Range box and the search stay on the database
+// searched before.
+TEST_F(SearchTest, ADatabaseChosenInTheRangeBoxThatCannotBeOpenedIsNamed) {
   CSearchDlg dlg;
-  dlg.SetDBName(u"Seek");  // the file is "seek.gbd"
-  std::vector<std::u16string> entries;
-  CString chosen, afterTyping, afterChoosing;
-  std::vector<int> hits;
-  driver_
+  dlg.SetDBName(u"seek");
+  std::u16string caption, text;
+  CString range;
+  std::vector<std::u16string> rows;
+  driver_.Then([&] { dlg.m_comboRange.SetFocus(); })
+      .Key(VK_PRIOR)  // four up: "0damaged", the first
       .Then([&] {
-        for (int i = 0; i < dlg.m_comboRange.GetCount(); ++i) {
-          CString text;
-          dlg.m_comboRange.GetLBText(i, text);
-          entries.push_back(text.str());
-        }
-        dlg.m_comboRange.GetWindowText(chosen);
-        dlg.m_comboRange.SetFocus();
+        caption = reader_test::ActiveWindowCaption();
+        text = reader_test::ActiveWindowText();
       })
-      .Text(u"x")  // its edit field is read-only
-      .Then([&] { dlg.m_comboRange.GetWindowText(afterTyping); })
-      .Key(VK_DOWN)  // another database chosen: the one after "SEEK"
-      .Then([&] { dlg.m_comboRange.GetWindowText(afterChoosing); });
+      .Command(IDOK)  // the message's OK
+      .Then([&] { dlg.m_comboRange.GetWindowText(range); });
   Search(u"water", false);
-  driver_.Then([&] { hits = dlg.m_arrHits; });
+  driver_.Then([&] { rows = Rows(&dlg); }).Command(IDCANCEL);
   dlg.DoModal();
-  EXPECT_EQ(entries, expected);
-  EXPECT_NE(std::find(entries.begin(), entries.end(), u"ZMIXED"), entries.end());
-  EXPECT_EQ(chosen.str(), u"SEEK");
-  EXPECT_EQ(afterTyping.str(), u"SEEK");
-  EXPECT_EQ(afterChoosing.str(), u"SHORT");
-  EXPECT_EQ(hits, (std::vector<int>{2, 3, 8})) << "the Range box does not change what is searched";
+  EXPECT_EQ(caption, u"Search");
+  EXPECT_EQ(text.rfind(u"The verse database 0damaged.gbd could not be opened: ", 0), 0u) << CString(text.c_str()).ToUtf8();
+  EXPECT_NE(text.find(u"The search stays on SEEK."), std::u16string::npos) << CString(text.c_str()).ToUtf8();
+  EXPECT_EQ(range.str(), u"SEEK");
+  EXPECT_EQ(rows, RowsOf({2, 3, 8}));
+}
+
+// A hit from a database other than the main window's: the main window
+// switches to it, as "Select Bible" does, and shows that verse from its
+// first line; the database is then the one stored.
+TEST_F(SearchTest, AHitFromAnotherDatabaseSwitchesTheReaderToIt) {
+  WriteGreekDatabase();
+  Store([](ReaderSettings& s) {
+    s.m_strDBName = u"seek";
+    s.m_nVerseIndex = 5;
+  });
+  CReaderDlg reader;
+  driver_.Then([&] { reader.m_nFirstLine = 2; })
+      .Command(ID_SEARCH)
+      .Then([] { OpenSearch()->m_comboRange.SetFocus(); })
+      .Key(VK_DOWN);
+  Search(u"WATER", false);
+  driver_.TapWhere([] { return RowPoint(OpenSearch(), 0); }).Command(IDOK);
+  EXPECT_EQ(reader.DoModal(), IDOK);
+  EXPECT_EQ(reader.m_strDBName, CString(u"seekελληνικά"));
+  EXPECT_EQ(reader.GetVerseCount(), 3);
+  EXPECT_EQ(reader.m_nVerseIndex, 1);
+  EXPECT_EQ(reader.m_nFirstLine, 0);
+  EXPECT_EQ(Stored().m_strDBName, CString(u"seekελληνικά"));
 }
 
 TEST_F(SearchTest, ADatabaseThatDoesNotOpenFindsNothing) {

@@ -204,3 +204,15 @@ TEST(VerseLayout, ScrollingPassesThePiecesOfABrokenWordLineByLine) {
   EXPECT_EQ(layout.words[0].start, 46);
   EXPECT_EQ(layout.words[0].rect.top, verse_layout::kTextTop);
 }
+
+// LineFits is the placing's own limit: a word of a line that fits is
+// drawn, one of a taller line never is, at any scroll position.
+TEST(VerseLayout, ALineFitsExactlyWhenItsWordsCanBeDrawn) {
+  for (int height = -2; height <= 600; ++height) {
+    const std::vector<SIZE> oneWord{{10, height}};
+    const bool drawn = !verse_layout::PlaceWords(oneWord, 0).words.empty();
+    EXPECT_EQ(verse_layout::LineFits(height), drawn && height > 0) << height;
+  }
+  EXPECT_TRUE(verse_layout::LineFits(verse_layout::kTextBottom - verse_layout::kTextTop));
+  EXPECT_FALSE(verse_layout::LineFits(verse_layout::kTextBottom - verse_layout::kTextTop + 1));
+}

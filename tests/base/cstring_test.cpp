@@ -1,6 +1,8 @@
 #include "platform/base/cstring.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include <clocale>
 #include <cwctype>
@@ -69,25 +71,49 @@ TEST(CString, ReplaceAndTrim) {
   EXPECT_EQ(s, u"a b");
 }
 
-// Lower- and upper-casing is right for every character of Windows-1252, as
-// the C library's Unicode tables have it: Á and á, Ñ and ñ, Š and š, Ž and
-// ž, Œ and œ, Ÿ and ÿ... Characters without a partner inside the code page
-// (ß, µ) stay as they are.
-TEST(CString, CaseOfEveryCharacterOfTheCodePage) {
-  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
-  std::string all;
-  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
-  const std::u16string chars = qm::AnsiToWide(all);
-  ASSERT_EQ(chars.size(), 255u);
-  int pairs = 0;
-  for (char16_t ch : chars) {
-    const auto lower = static_cast<char16_t>(std::towlower(static_cast<wint_t>(ch)));
-    EXPECT_EQ(ToLowerWide(ch), lower) << "U+" << std::hex << static_cast<int>(ch);
-    auto upper = static_cast<char16_t>(std::towupper(static_cast<wint_t>(ch)));
-    if (chars.find(upper) == std::u16string::npos) upper = ch;  // no capital in the code page
-    EXPECT_EQ(ToUpperWide(ch), upper) << "U+" << std::hex << static_cast<int>(ch);
-    if (lower != ch) ++pairs;
+// Lower- and upper-casing is the C library's Unicode mapping for every
+// 16-bit unit, whatever locale the program runs in (here the plain "C",
+// whose own tables know ASCII only): Á and á, Š and š, Ÿ and ÿ of the code
+// page as well as λ and Λ, ж and Ж, ա and Ա. Units whose partner lies
+// outside 16 bits, and the halves of surrogate pairs, stay as they are.
+TEST(CString, CaseOfEveryCharacterFollowsUnicode) {
+  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+  const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  ASSERT_NE(unicode, static_cast<locale_t>(nullptr));
+  auto expected = [](wint_t mapped, char16_t ch) {
+    const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    return surrogate || mapped > 0xFFFF || (mapped >= 0xD800 && mapped <= 0xDFFF) ? ch : static_cast<char16_t>(mapped);
+  };
+  int mismatches = 0;
+  for (char32_t c = 1; c <= 0xFFFF; ++c) {
+    const auto ch = static_cast<char16_t>(c);
+    if (ToLowerWide(ch) != expected(::towlower_l(c, unicode), ch)) ++mismatches;
+    if (ToUpperWide(ch) != expected(::towupper_l(c, unicode), ch)) ++mismatches;
   }
-  EXPECT_EQ(pairs, 26 + 30 + 4);  // A-Z, À-Þ but ×, and Š Œ Ž Ÿ
-  std::setlocale(LC_CTYPE, "C");
+  ::freelocale(unicode);
+  EXPECT_EQ(mismatches, 0);
+
+  const struct {
+    const char* small;
+    const char* capital;
+  } scripts[] = {
+      {"niv", "NIV"},
+      {"señor ñandú", "SEÑOR ÑANDÚ"},
+      {"œuvre ÿ š ž", "ŒUVRE Ÿ Š Ž"},
+      {"ελληνικά.gbd", "ΕΛΛΗΝΙΚΆ.GBD"},
+      {"библия", "БИБЛИЯ"},
+      {"աստվածաշունչ", "ԱՍՏՎԱԾԱՇՈՒՆՉ"},
+  };
+  for (const auto& s : scripts) {
+    CString upper = CString::FromUtf8(s.small);
+    upper.MakeUpper();
+    EXPECT_EQ(upper.ToUtf8(), s.capital);
+    CString lower = CString::FromUtf8(s.capital);
+    lower.MakeLower();
+    EXPECT_EQ(lower.ToUtf8(), s.small);
+    EXPECT_EQ(CString::FromUtf8(s.small).CompareNoCase(CString::FromUtf8(s.capital)), 0) << s.small;
+  }
+  // ß has no single capital, and a letter differs from another letter.
+  EXPECT_EQ(ToUpperWide(u'ß'), u'ß');
+  EXPECT_NE(CString(u"ελληνικά").CompareNoCase(u"ΕΛΛΗΝΙΚΟ"), 0);
 }

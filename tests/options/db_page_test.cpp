@@ -10,6 +10,9 @@
 #include "tests/app/fixture_databases.h"
 #include "tests/options/options_test_support.h"
 #include "tests/shell/stand_in.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/mount_namespace.h"
+#include "tests/support/scratch_trash.h"
 
 using namespace options_test;
 
@@ -17,6 +20,13 @@ namespace {
 
 class DatabasePageTest : public reader_test::ReaderTest {
  protected:
+  void SetUp() override {
+    reader_test::ReaderTest::SetUp();
+    // Deleted databases go to a Trash of the test's own, on the install
+    // folder's file system.
+    trash_ = &qmtest::ScratchTrash::Near(GetInstallDir().ToUtf8() + "/..");
+    trash_->Empty();
+  }
   void TearDown() override {
     for (const std::string& name : own_) std::filesystem::remove(GetInstallDir().ToUtf8() + "/" + name + ".gbd");
     reader_test::ReaderTest::TearDown();
@@ -36,13 +46,10 @@ class DatabasePageTest : public reader_test::ReaderTest {
     return [name] { return ListItemPoint(IDC_DATABASES, IndexOf(name)); };
   }
   std::vector<std::string> own_;
+  qmtest::ScratchTrash* trash_ = nullptr;
 };
 
-std::u16string ActiveCaption() {
-  CString text;
-  CWnd::GetActiveWindow()->GetWindowText(text);
-  return text.str();
-}
+std::u16string ActiveCaption() { return reader_test::ActiveWindowCaption(); }
 
 std::u16string Selected(CDBPage& page) {
   const int item = page.m_listDatabases.GetCurSel();
@@ -87,86 +94,167 @@ TEST_F(DatabasePageTest, ListsSortedAndHighlightsTheCurrentDatabase) {
   EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));  // Cancel: the current one stays
 }
 
-// "Delete" removes the selected file at once, without a question, and its
-// entry; Cancel after it leaves the file deleted. Another database deleted
-// leaves the choice alone.
-TEST_F(DatabasePageTest, DeleteRemovesTheFileAtOnceWhateverTheEnd) {
-  const std::string doomed = Own("doomed");
-  const std::string other = Own("other");
-  CReaderDlg dlg;
-  bool goneAtOnce = false;
-  std::u16string choiceAfter, nextInPlace, choiceAfterOther;
-  int entries = 0;
-  int at = -1;
-  driver_.Command(ID_SELECT_BIBLE)
-      .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
-      .TapWhere(Entry(doomed))
-      .TapWhere(Entry("niv"))
-      .TapWhere(Entry(doomed))
-      .Then([&] { at = IndexOf(doomed); })
-      .TapWhere([] { return ControlPoint(IDC_DELETE); })
-      .Then([&] {
-        CDBPage* page = ShownPage<CDBPage>();
-        goneAtOnce = !InstallFileExists(doomed);
-        EXPECT_EQ(page->m_listDatabases.GetCount(), entries - 1);
-        EXPECT_EQ(IndexOf(doomed), LB_ERR);
-        CString text;
-        page->m_listDatabases.GetText(at, text);
-        nextInPlace = text.str();
-        choiceAfter = page->m_strDBName.str();
-        EXPECT_EQ(Selected(*page), choiceAfter);
-      })
-      // Another entry deleted: the choice stays, nothing is selected.
-      .TapWhere(Entry("niv"))
-      .Then([&] { ShownPage<CDBPage>()->m_listDatabases.SetCurSel(IndexOf(other)); })
-      .TapWhere([] { return ControlPoint(IDC_DELETE); })
-      .Then([&] {
-        CDBPage* page = ShownPage<CDBPage>();
-        choiceAfterOther = page->m_strDBName.str();
-        EXPECT_EQ(page->m_listDatabases.GetCurSel(), LB_ERR);
-      })
-      .TapMenuBarButton(0);
-  dlg.DoModal();
-  EXPECT_TRUE(goneAtOnce);
-  EXPECT_FALSE(InstallFileExists(doomed));
-  EXPECT_FALSE(InstallFileExists(other));
-  EXPECT_GE(at, 0);
-  EXPECT_EQ(choiceAfter, nextInPlace);  // the entry that took the deleted one's place
-  EXPECT_EQ(choiceAfterOther, u"niv");
-  EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));
+// "Delete" moves the selected file to the Trash at once, without a
+// question, with its ".trashinfo", whatever the sheet's end. Afterwards no
+// entry is selected: a second tap on "Delete" deletes nothing more, and OK
+// keeps the database the main window has (the entry chosen is gone).
+TEST_F(DatabasePageTest, DeleteMovesTheFileToTheTrashAndSelectsNothing) {
+  for (const int endButton : {2, 0}) {  // OK, Cancel
+    SCOPED_TRACE(endButton == 2 ? "OK" : "Cancel");
+    trash_->Empty();
+    const std::string doomed = Own("doomed");
+    const std::string other = Own("other");
+    CReaderDlg dlg;
+    qm::TestDriver driver;
+    bool goneAtOnce = false;
+    int entries = 0, entriesAfter = 0, entriesAfterSecondTap = 0;
+    int selectedAfter = 0;
+    std::u16string choiceAfter;
+    driver.Command(ID_SELECT_BIBLE)
+        .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+        .TapWhere(Entry(doomed))
+        .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] {
+          CDBPage* page = ShownPage<CDBPage>();
+          goneAtOnce = !InstallFileExists(doomed);
+          entriesAfter = page->m_listDatabases.GetCount();
+          selectedAfter = page->m_listDatabases.GetCurSel();
+          choiceAfter = page->m_strDBName.str();
+        })
+        .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Key(VK_SPACE)
+        .Then([&] { entriesAfterSecondTap = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+        .TapMenuBarButton(endButton);
+    dlg.DoModal();
+    EXPECT_TRUE(goneAtOnce);
+    EXPECT_EQ(entriesAfter, entries - 1);
+    EXPECT_EQ(selectedAfter, LB_ERR);
+    EXPECT_EQ(choiceAfter, u"niv");
+    EXPECT_EQ(entriesAfterSecondTap, entries - 1);
+    EXPECT_TRUE(InstallFileExists(other));
+    EXPECT_EQ(dlg.m_strDBName, CString(u"niv"));
+    EXPECT_EQ(qmtest::ScratchTrash::Names(trash_->Files()), std::vector<std::string>{doomed + ".gbd"});
+    const std::string info = qmtest::ReadWhole(trash_->Info() + "/" + doomed + ".gbd.trashinfo");
+    EXPECT_NE(info.find("\nPath=" + GetInstallDir().ToUtf8() + "/" + doomed + ".gbd\n"), std::string::npos) << info;
+  }
 }
 
-// The database the main window has open, deleted: the choice moves on, so
-// that OK opens a database that exists; Cancel keeps the verses the main
-// window holds. (Its name sorts just before "short", whatever other tests
-// put into the folder at the same time.)
+// The database the main window has open, deleted: nothing is selected
+// after it (a second press on "Delete" takes nothing more, not the entry
+// that slid into its place), the name stays, and the main window keeps the
+// verses it holds, with OK or Cancel, from "Options..." or from "Select
+// Bible", without a word about the file gone.
 TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
   struct Case {
     const char* name;
+    UINT command;
     int endButton;  // 2: OK, 0: Cancel
-    const char16_t* current;
-    int verses;
   };
   const Case cases[] = {
-      {"OK", 2, u"short", fixtures::kShortCount},
-      {"Cancel", 0, nullptr, 12},
+      {"Options, OK", ID_OPTIONS, 2},
+      {"Options, Cancel", ID_OPTIONS, 0},
+      {"Select Bible, OK", ID_SELECT_BIBLE, 2},
   };
   for (const Case& c : cases) {
     qm::TestDriver driver;
     const std::string open = Own("shor-open", 12);
     Store([&](ReaderSettings& s) { s.m_strDBName = CString::FromUtf8(open); });
     CReaderDlg dlg;
-    driver.Command(ID_OPTIONS)
-        .TapWhere([] { return TabPoint(2); })
-        .Then([&] { EXPECT_EQ(Selected(*ShownPage<CDBPage>()), CString::FromUtf8(open).str()) << c.name; })
+    std::vector<std::u16string> captions;
+    int entries = 0, afterSecondPress = 0, selected = 0;
+    driver.Command(c.command);
+    if (c.command == ID_OPTIONS) driver.TapWhere([] { return TabPoint(2); });
+    driver.Then([&] { EXPECT_EQ(Selected(*ShownPage<CDBPage>()), CString::FromUtf8(open).str()) << c.name; })
+        .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
         .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] { selected = ShownPage<CDBPage>()->m_listDatabases.GetCurSel(); })
+        .Key(VK_SPACE)  // "Delete" again: nothing is selected, nothing more goes
+        .Then([&] { afterSecondPress = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
         .TapMenuBarButton(c.endButton)
-        .Then([&] { EXPECT_EQ(OpenSheet(), nullptr) << c.name; });
+        .Then([&] { captions.push_back(ActiveCaption()); });
     dlg.DoModal();
     EXPECT_FALSE(InstallFileExists(open)) << c.name;
-    EXPECT_EQ(dlg.m_strDBName, c.current ? CString(c.current) : CString::FromUtf8(open)) << c.name;
-    EXPECT_EQ(dlg.GetVerseCount(), c.verses) << c.name;
+    EXPECT_EQ(selected, LB_ERR) << c.name;
+    EXPECT_EQ(afterSecondPress, entries - 1) << c.name;
+    EXPECT_TRUE(InstallFileExists("short")) << c.name << ": the entry after it";
+    EXPECT_EQ(dlg.m_strDBName, CString::FromUtf8(open)) << c.name;
+    EXPECT_EQ(dlg.GetVerseCount(), 12) << c.name;
+    EXPECT_EQ(captions, std::vector<std::u16string>{u"Quillmere"}) << c.name << ": the main window, no message";
   }
+}
+
+// Where no Trash can take the file (a file system of its own without one),
+// the user is asked once; "Yes" removes it for good, "No" keeps it and its
+// entry.
+TEST_F(DatabasePageTest, WhereNoTrashTakesTheFileTheUserIsAskedOnce) {
+  const std::string folder = GetInstallDir().ToUtf8();
+  const std::string answer = qmtest::InMountNamespace(
+      [&] { return qmtest::MountTmpfs(folder); },
+      [&]() -> std::string {
+        fixtures::WriteDatabaseNamed("niv", 10);
+        fixtures::WriteDatabaseNamed("kept", 10);
+        std::string wrong;
+        for (const UINT button : {IDNO, IDYES}) {
+          CReaderDlg dlg;
+          qm::TestDriver driver;
+          std::u16string caption, question;
+          int entries = 0, entriesAfter = 0;
+          driver.Command(ID_SELECT_BIBLE)
+              .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+              .TapWhere(Entry("kept"))
+              .TapWhere([] { return ControlPoint(IDC_DELETE); })
+              .Then([&] {
+                caption = ActiveCaption();
+                question = reader_test::ActiveWindowText();
+              })
+              .Command(button)
+              .Then([&] { entriesAfter = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+              .TapMenuBarButton(0);
+          dlg.DoModal();
+          const bool yes = button == IDYES;
+          if (caption != u"Database") wrong += "no question; ";
+          if (question.rfind(u"Delete kept for good?", 0) != 0) wrong += "question: " + CString(question.c_str()).ToUtf8() + "; ";
+          if (InstallFileExists("kept") == yes) wrong += yes ? "Yes kept the file; " : "No removed the file; ";
+          if (entriesAfter != entries - (yes ? 1 : 0)) wrong += "the entries are wrong; ";
+        }
+        return wrong;
+      });
+  if (answer == qmtest::kNoMountNamespace) GTEST_SKIP() << answer;
+  EXPECT_EQ(answer, "");
+}
+
+// A file in a read-only folder stays, and so does its entry: a message
+// names it and says why.
+TEST_F(DatabasePageTest, AFileThatCannotBeRemovedStaysWithAMessage) {
+  const std::string stuck = Own("stuck");
+  const std::string folder = GetInstallDir().ToUtf8();
+  const std::string answer = qmtest::InMountNamespace(
+      [&] { return qmtest::MountReadOnly(folder); },
+      [&]() -> std::string {
+        CReaderDlg dlg;
+        qm::TestDriver driver;
+        std::u16string message;
+        int entries = 0, entriesAfter = 0;
+        driver.Command(ID_SELECT_BIBLE)
+            .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+            .TapWhere(Entry(stuck))
+            .TapWhere([] { return ControlPoint(IDC_DELETE); })
+            .Then([&] { message = reader_test::ActiveWindowText(); })
+            .Command(IDOK)
+            .Then([&] { entriesAfter = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+            .TapMenuBarButton(0);
+        dlg.DoModal();
+        std::string wrong;
+        const std::u16string expected =
+            u"The file " + CString::FromUtf8(stuck).str() + u".gbd could not be deleted: Read-only file system.";
+        if (message != expected) wrong += "message: " + CString(message.c_str()).ToUtf8() + "; ";
+        if (entriesAfter != entries) wrong += "the entry went; ";
+        if (!InstallFileExists(stuck)) wrong += "the file went; ";
+        return wrong;
+      });
+  if (answer == qmtest::kNoMountNamespace) GTEST_SKIP() << answer;
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(InstallFileExists(stuck));
 }
 
 // A name longer than the 29 characters the main window holds is refused

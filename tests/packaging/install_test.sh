@@ -32,6 +32,7 @@ dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}\n' quillmere | grep 
 
 for file in usr/bin/quillmere usr/bin/quillmere-db usr/lib/quillmere/quillmere-reader \
             usr/lib/quillmere/modules/quillmere-sdl.so usr/lib/quillmere/modules/quillmere-sword.so \
+            usr/lib/quillmere/modules/quillmere-trash.so \
             usr/lib/quillmere/web.gbd \
             usr/share/man/man1/quillmere.1.gz usr/share/applications/quillmere.desktop \
             usr/share/metainfo/com.tarnwick.Quillmere.metainfo.xml usr/share/icons/hicolor/48x48/apps/quillmere.png; do

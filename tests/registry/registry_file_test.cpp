@@ -190,8 +190,9 @@ TEST_F(RegistryTest, ReadingLeavesAFileItCannotUnderstandWhereItIs) {
   }
 }
 
-// A change to be written keeps such a file, byte for byte, under another
-// name, says where, and writes a new file.
+// A change to be written keeps such a file, byte for byte, under the name
+// said when it was found (once, on stderr, and once to the program that
+// asks), and writes a new file.
 TEST_F(RegistryTest, WritingKeepsAFileItCannotUnderstandAside) {
   for (const std::string& text : UnderstoodNot()) {
     SCOPED_TRACE(text.substr(0, 80));
@@ -199,17 +200,26 @@ TEST_F(RegistryTest, WritingKeepsAFileItCannotUnderstandAside) {
     std::filesystem::create_directory(dir_);
     WriteAll(path_, text);
 
+    testing::internal::CaptureStderr();
     qm::RegKey created(Create(HKEY_CURRENT_USER, u"Software\\Fresh"));
     ASSERT_EQ(SetDword(created.Get(), u"V", 5), ERROR_SUCCESS);
     EXPECT_TRUE(FilesStartingWith("registry.reg.broken-").empty()) << "moved before a write";
-    testing::internal::CaptureStderr();
+    const std::optional<qm::RegistryNotUnderstood> told = qm::TakeRegistryNotUnderstood();
+    EXPECT_FALSE(qm::TakeRegistryNotUnderstood().has_value()) << "given twice";
     ASSERT_EQ(RegFlushKey(created.Get()), ERROR_SUCCESS);
     const std::string said = testing::internal::GetCapturedStderr();
 
     const auto aside = FilesStartingWith("registry.reg.broken-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(ReadAll(aside[0]) == text) << "the file kept aside is not the file as it was";
-    EXPECT_NE(said.find("it is kept as " + aside[0].string()), std::string::npos) << said;
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->file, path_.string());
+    EXPECT_FALSE(told->reason.empty());
+    EXPECT_EQ(told->keptAs, aside[0].string());
+    const std::string where = "will be kept as " + aside[0].string();
+    ASSERT_NE(said.find(where), std::string::npos) << said;
+    EXPECT_EQ(said.find("was not understood", said.find("was not understood") + 1), std::string::npos)
+        << "said more than once: " << said;
     EXPECT_TRUE(qm::reg::ParseRegFile(FileText()).has_value());
     DWORD value = 0;
     EXPECT_TRUE(QueryDword(created.Get(), u"V", value) && value == 5);

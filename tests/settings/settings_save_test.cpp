@@ -103,6 +103,11 @@ TEST_F(SettingsTest, AProgramKilledInTheMiddleOfASaveLeavesTheOldOrTheNewSet) {
     EXPECT_TRUE(Same(stored, Numbered(reported % 5)) || Same(stored, Numbered((reported + 1) % 5)))
         << Describe(stored) << " after save " << reported;
   }
+  // Whatever the killed saves left beside the file goes with the next one.
+  ASSERT_TRUE(Numbered(1).SaveSettings());
+  for (const auto& entry : fs::directory_iterator(registry_.parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+  }
 }
 
 // "ok" through a settings path that is a symbolic link stores into the

@@ -3,11 +3,16 @@
 #include "platform/shell/doc_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/notice.h"
+#include "platform/ui/window/window_system.h"
 #include "tests/shell/stand_in.h"
 
 namespace {
@@ -23,6 +28,97 @@ std::u16string NoticeText() {
   CString text;
   CWnd::FromHandle(notice)->GetWindowText(text);
   return text.str();
+}
+
+// Blocks until a child of this process has ended, without reaping it: the
+// window system's loop is to do that.
+void WaitForAChildToEnd() {
+  siginfo_t info{};
+  while (::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+}
+
+void ExpectNoChildLeft() {
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left unreaped";
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(qm::WindowSystem::Get().WatchedChildren(), 0u);
+}
+
+// A sending command that fails is not taken for sent: once it has ended
+// (learned without blocking the window) the file is copied to the Outbox
+// and a notice says why; when that copy cannot be made either, the notice
+// says why not.
+TEST(DocList, ACommandThatFailsLeadsToTheOutboxWithANotice) {
+  qmtest::TempDir dir;
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  ::setenv("HOME", dir.path().c_str(), 1);
+  dir.Write("niv.gbd", "body");
+  StandInPath path(dir);
+  path.AddFailing("xdg-email", 4);
+  path.AddFailing("bluetooth-sendto", 1);
+  struct Case {
+    bool email;
+    const char* systemDir;  // in the scratch folder; "file" is a file there
+    std::u16string notice;
+  } cases[] = {
+      {true, "system", u"The e-mail program failed (xdg-email, exit status 4), so niv.gbd was copied to "
+                       u"~/system/Outbox."},
+      {false, "system", u"Bluetooth sending failed (bluetooth-sendto, exit status 1), so niv (2).gbd was "
+                        u"copied to ~/system/Outbox."},
+      {true, "file", u"The e-mail program failed (xdg-email, exit status 4), and niv.gbd could not be "
+                     u"copied to ~/file/Outbox: Not a directory."},
+  };
+  dir.Write("file", "not a folder");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.systemDir);
+    ::setenv("QUILLMERE_SYSTEM_DIR", (dir / c.systemDir).c_str(), 1);
+    qm::TestDriver driver;
+    CDialog window;
+    window.InitModalIndirect(&kWindow);
+    std::u16string atOnce, afterTheEnd;
+    driver
+        .Then([&] {
+          CCeDocList list;
+          list.Create(&window, u"123", u"123", 1);
+          CString file = CString::FromUtf8(dir / "niv.gbd");
+          EXPECT_TRUE(c.email ? list.SendEMail(file.GetBuffer(0)) : list.SendIR(file.GetBuffer(0)));
+          atOnce = NoticeText();
+          EXPECT_EQ(qm::WindowSystem::Get().WatchedChildren(), 1u);
+        })
+        .Then([] { WaitForAChildToEnd(); })
+        .Then([&] {
+          afterTheEnd = NoticeText();
+          ExpectNoChildLeft();
+        });
+    window.DoModal();
+    EXPECT_EQ(atOnce, u"") << "nothing is told while the command runs";
+    EXPECT_EQ(afterTheEnd, c.notice);
+  }
+  EXPECT_EQ(dir.Read("system/Outbox/niv.gbd"), "body");
+  EXPECT_EQ(dir.Read("system/Outbox/niv (2).gbd"), "body");
+  EXPECT_FALSE(std::filesystem::exists(dir / "file/Outbox"));
+
+  // No command at all, and no Outbox: told at once, with the reason.
+  std::filesystem::remove(dir / "bin/xdg-email");
+  qm::TestDriver driver;
+  CDialog window;
+  window.InitModalIndirect(&kWindow);
+  std::u16string told;
+  driver.Then([&] {
+    CCeDocList list;
+    list.Create(&window, u"123", u"123", 1);
+    CString file = CString::FromUtf8(dir / "niv.gbd");
+    EXPECT_FALSE(list.SendEMail(file.GetBuffer(0)));
+    told = NoticeText();
+    ExpectNoChildLeft();
+  });
+  window.DoModal();
+  EXPECT_EQ(told, u"No e-mail program was found, and niv.gbd could not be copied to ~/file/Outbox: Not a "
+                  u"directory.");
+  ::unsetenv("QUILLMERE_SYSTEM_DIR");
+  ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(DocList, SendsThroughTheCommandOrSaysWhereTheCopyWent) {
@@ -52,6 +148,8 @@ TEST(DocList, SendsThroughTheCommandOrSaysWhereTheCopyWent) {
       .Then([&] { EXPECT_NE(FindWindow(qm::kNoticeClass, nullptr), nullptr); })
       .Wait(static_cast<int>(qm::kNoticeMilliseconds) + 10)
       .Then([&] { EXPECT_EQ(FindWindow(qm::kNoticeClass, nullptr), nullptr); });
+  // The started command is reaped by the loop once it has ended.
+  driver.Then([] { WaitForAChildToEnd(); }).Then([] { ExpectNoChildLeft(); });
   window.DoModal();
   EXPECT_EQ(path.WaitForRecord(), dir / "niv.gbd" + "\n");
   EXPECT_EQ(afterInfrared, u"");

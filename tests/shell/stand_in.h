@@ -33,6 +33,12 @@ class StandInPath {
     Add(name, "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + Record() +
                   ".part'\nmv '" + Record() + ".part' '" + Record() + "'\n");
   }
+  // A command that records its arguments as the recorder does, then fails
+  // with `status` (as xdg-email does when no mail program takes the file).
+  void AddFailing(const std::string& name, int status) const {
+    Add(name, "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + Record() +
+                  ".part'\nmv '" + Record() + ".part' '" + Record() + "'\nexit " + std::to_string(status) + "\n");
+  }
   // A command that cannot start: its interpreter does not exist.
   void AddBroken(const std::string& name) const { Add(name, "#!/nonexistent/interpreter\n"); }
 

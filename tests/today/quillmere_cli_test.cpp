@@ -2,14 +2,18 @@
 // its install folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/image/png_io.h"
 #include "tests/db/gbd_fixtures.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -129,6 +133,126 @@ TEST(QuillmereCommandLine, AnInstallFolderNamedInBytesThatAreNotUtf8Works) {
   EXPECT_EQ(none.err, "quillmere: no verse database (*.gbd) in " + plain + "-\xEF\xBF\xBD\xEF\xBF\xBD\n");
 }
 
+bool IsPng(const std::string& path) {
+  qm::Surface surface;
+  return qm::ReadPng(path, surface) && surface.width() == 240 && surface.height() == 320;
+}
+
+// Where the screenshot goes: a new file, a file replaced whole, the target
+// of a link (a dangling one made), a device written into; a link always
+// stays a link.
+TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  const std::string program = scratch / "install/quillmere";
+  std::filesystem::create_directory(scratch / "shots");
+  scratch.Write("shots/old.png", "an old picture");
+  std::filesystem::create_symlink("shots/old.png", scratch / "to-old.png");
+  std::filesystem::create_symlink("shots/new.png", scratch / "dangling.png");
+  // A node of the null device in the scratch folder (the tests run as root).
+  ASSERT_EQ(::mknod((scratch / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  struct Case {
+    std::string path;      // given on the command line
+    std::string written;   // where the picture must be; empty: nowhere to read
+  } cases[] = {
+      {scratch / "plain.png", scratch / "plain.png"},
+      {scratch / "to-old.png", scratch / "shots/old.png"},
+      {scratch / "dangling.png", scratch / "shots/new.png"},
+      {scratch / "null", ""},
+  };
+  for (const Case& c : cases) {
+    qmtest::CommandResult r = qmtest::RunCommand(scratch, program, "--screenshot " + qmtest::ShellQuote(c.path));
+    EXPECT_EQ(r.status, 0) << c.path << ": " << r.err;
+    EXPECT_EQ(r.err, "") << c.path;
+    if (!c.written.empty()) EXPECT_TRUE(IsPng(c.written)) << c.written;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "to-old.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling.png"));
+  EXPECT_TRUE(std::filesystem::is_character_file(scratch / "null"));
+  // Nothing but the pictures was left beside them.
+  std::vector<std::string> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(scratch / "shots")) {
+    shots.push_back(entry.path().filename().string());
+  }
+  std::sort(shots.begin(), shots.end());
+  EXPECT_EQ(shots, (std::vector<std::string>{"new.png", "old.png"}));
+}
+
+// A screenshot whose write fails (a full disk) says so in one line and
+// exits 3; the file that was there stays as it was, a new one is not
+// left half-made, and no second picture is tried.
+TEST(QuillmereCommandLine, AScreenshotOnAFullDiskFailsAndKeepsTheOldFile) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  const std::string program = scratch / "install/quillmere";
+  std::filesystem::create_directory(scratch / "full");
+  const std::string answer = qmtest::WithFullDisk(
+      scratch / "full",
+      [](const std::string& folder) { std::ofstream(folder + "/old.png", std::ios::binary) << "an old picture"; },
+      [&](const qmtest::FullDisk& disk) -> std::string {
+        for (const char* name : {"old.png", "new.png"}) {
+          const std::string path = disk.folder + "/" + name;
+          qmtest::CommandResult r = qmtest::RunCommand(scratch, program, "--screenshot " + qmtest::ShellQuote(path));
+          if (r.status != 3) return path + ": exit status " + std::to_string(r.status) + ", " + r.err;
+          const std::string line =
+              "quillmere: cannot write the screenshot " + path + ": " + std::strerror(disk.error) + "\n";
+          if (r.err != line) return "told: " + r.err;
+        }
+        if (qmtest::ReadWhole(disk.folder + "/old.png") != "an old picture") return "the old file changed";
+        for (const auto& entry : std::filesystem::directory_iterator(disk.folder)) {
+          const std::string name = entry.path().filename().string();
+          if (name != "old.png" && name != "filler") return "left: " + name;
+        }
+        return {};
+      });
+  EXPECT_EQ(answer, "");
+}
+
+// QUILLMERE_CODEPAGE names one of the Windows code pages of one byte a
+// character, or the reader refuses to start, in one line, naming those it
+// supports: both the day's verse and the window (here its screenshot).
+TEST(QuillmereCommandLine, AnUnsupportedCodePageIsRefusedInOneLine) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  struct Case {
+    const char* value;
+    const char* shown;  // in the refusal; null: the value is fine
+  } cases[] = {
+      {"KOI8-R", "KOI8-R"},          {"UTF-8", "UTF-8"},     {"UTF-16", "UTF-16"},
+      {"WINDOWS-1249", "WINDOWS-1249"}, {"cp12520", "cp12520"}, {"1252 ", "1252?"},
+      {"\x1b]0;owned\x07", "?]0;owned?"},
+      {"", nullptr}, {"WINDOWS-1252", nullptr}, {"windows-1251", nullptr}, {"CP1250", nullptr},
+      {"1258", nullptr}, {"Windows-874", nullptr},
+  };
+  const std::string programs[] = {scratch / "install/quillmere", scratch / "install/quillmere-reader"};
+  for (const Case& c : cases) {
+    ::setenv("QUILLMERE_CODEPAGE", c.value, 1);
+    qmtest::CommandResult today = qmtest::RunCommand(scratch, programs[0], "--today");
+    qmtest::CommandResult shot[2];
+    for (int p = 0; p < 2; ++p) {
+      shot[p] = qmtest::RunCommand(scratch, programs[p], "--screenshot " + qmtest::ShellQuote(scratch / "shot.png"));
+    }
+    for (const qmtest::CommandResult* r : {&today, &shot[0], &shot[1]}) {
+      if (c.shown == nullptr) {
+        EXPECT_EQ(r->status, 0) << c.value << ": " << r->err;
+        EXPECT_EQ(r->err, "") << c.value;
+        continue;
+      }
+      EXPECT_EQ(r->status, 2) << c.value;
+      EXPECT_EQ(r->out, "") << c.value;
+      EXPECT_EQ(r->err, "quillmere: QUILLMERE_CODEPAGE=" + std::string(c.shown) +
+                            " is not a supported code page; it may name Windows-874 or Windows-1250 to "
+                            "Windows-1258 (as \"WINDOWS-1251\", \"CP1251\" or \"1251\"), and Windows-1252 is "
+                            "used when it is unset\n");
+    }
+    if (c.shown == nullptr) EXPECT_EQ(today.out.rfind("(DAYS) Day ", 0), 0u) << c.value << ": " << today.out;
+  }
+  ::unsetenv("QUILLMERE_CODEPAGE");
+}
+
 TEST(QuillmereCommandLine, AScreenshotThatCannotBeWrittenSaysWhyInOneLine) {
   qmtest::TempDir scratch;
   FirstStartWithoutDisplay(scratch);
@@ -151,6 +275,14 @@ TEST(QuillmereCommandLine, AScreenshotThatCannotBeWrittenSaysWhyInOneLine) {
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
 
+  // Refused before anything is painted: nothing made, nothing removed, a
+  // link left a link.
+  EXPECT_FALSE(std::filesystem::exists(scratch / "missing"));
+  std::filesystem::create_symlink("missing/shot.png", scratch / "dangling-into-nowhere.png");
+  qmtest::CommandResult nowhere = qmtest::RunCommand(
+      scratch, program, "--screenshot " + qmtest::ShellQuote(scratch / "dangling-into-nowhere.png"));
+  EXPECT_EQ(nowhere.status, 3);
+  EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling-into-nowhere.png"));
   // Without the window program no screenshot can be taken: a failure, not
   // the day's verse.
   Install(scratch / "launcher-only", false);

@@ -1,6 +1,10 @@
 // quillmere-db driven as a person would: the real executable, real files.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -152,6 +156,99 @@ TEST(QuillmereDb, BuildNeverWritesOverItsSourceAndWritesWholeOrNotAtAll) {
   EXPECT_EQ(onFolder.status, 1);
   EXPECT_EQ(onFolder.err, "quillmere-db: " + dir / "lib" + ": is a folder\n");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"hard.gbd", "kjv.gbd", "lib", "soft.gbd", "verses.txt"}));
+}
+
+// What a file system entry is, for comparing before and after.
+struct Entry {
+  mode_t mode = 0;
+  dev_t rdev = 0;
+  ino_t inode = 0;
+  bool operator==(const Entry&) const = default;
+};
+
+Entry EntryAt(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {st.st_mode, st.st_rdev, st.st_ino};
+}
+
+// A unix socket bound at `path`, left behind when the descriptor closes.
+void MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// Only a regular file, or a new name, takes a database: a device node, a
+// FIFO or a socket at OUT (or behind a link there) is refused before any
+// work, by build and by import alike, and is left exactly as it was.
+TEST(QuillmereDb, OnlyARegularFileIsReplacedByADatabase) {
+  qmtest::TempDir dir;
+  dir.Write("verses.txt", "Gen 1:1\tIn the beginning\n");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // A node of the null device, made in the scratch folder (tests run as root).
+  ASSERT_EQ(::mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  ASSERT_EQ(::mknod((dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+  MakeSocket(dir / "socket");
+  std::filesystem::create_symlink("fifo", dir / "to-fifo.gbd");
+  std::filesystem::create_symlink("null", dir / "to-null.gbd");
+  const std::string tail = ", not a file; a database is written only as a regular file\n";
+  struct Case {
+    std::string out;  // in the scratch folder
+    std::string why;
+  } cases[] = {
+      {"fifo", "is a FIFO" + tail},
+      {"null", "is a character device" + tail},
+      {"block", "is a block device" + tail},
+      {"socket", "is a socket" + tail},
+      {"to-fifo.gbd", "is a FIFO" + tail},
+      {"to-null.gbd", "is a character device" + tail},
+  };
+  const std::string usfm = ShellQuote(std::string(QM_TOOL_FIXTURES) + "/usfm");
+  for (const Case& c : cases) {
+    const Entry before = EntryAt(dir / c.out);
+    const Entry target = EntryAt(std::filesystem::canonical(dir / c.out));
+    for (const std::string& command : {"build " + ShellQuote(dir / "verses.txt"), "import usfm " + usfm}) {
+      Result r = RunTool(dir, command + " " + ShellQuote(dir / c.out));
+      EXPECT_EQ(r.status, 1) << command << " " << c.out;
+      EXPECT_EQ(r.err, "quillmere-db: " + dir / c.out + ": " + c.why) << command;
+      EXPECT_EQ(r.out, "") << command;
+      EXPECT_TRUE(EntryAt(dir / c.out) == before) << command << " " << c.out;
+      EXPECT_TRUE(EntryAt(std::filesystem::canonical(dir / c.out)) == target) << command << " " << c.out;
+    }
+  }
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"block", "fifo", "null", "socket", "to-fifo.gbd",
+                                                    "to-null.gbd", "verses.txt"}));
+}
+
+// An import never writes over one of the USFM files it reads, by any of
+// its names; a database of another name in the same folder is fine.
+TEST(QuillmereDb, ImportNeverWritesOverItsOwnUsfmFiles) {
+  qmtest::TempDir dir;
+  std::filesystem::copy(std::string(QM_TOOL_FIXTURES) + "/usfm", dir / "usfm");
+  const std::string genesis = dir.Read("usfm/02-GEN.usfm");
+  ASSERT_FALSE(genesis.empty());
+  std::filesystem::create_hard_link(dir / "usfm/02-GEN.usfm", dir / "hard.gbd");
+  std::filesystem::create_symlink("usfm/02-GEN.usfm", dir / "soft.gbd");
+  std::filesystem::create_symlink("02-GEN.usfm", dir / "usfm/also.gbd");
+  for (const char* out : {"usfm/02-GEN.usfm", "hard.gbd", "soft.gbd", "usfm/also.gbd"}) {
+    Result r = RunTool(dir, "import usfm " + ShellQuote(dir / "usfm") + " " + ShellQuote(dir / out));
+    EXPECT_EQ(r.status, 1) << out;
+    EXPECT_EQ(r.err, "quillmere-db: " + dir / out +
+                         ": is one of the USFM files read; the database needs a name of its own\n")
+        << out;
+    EXPECT_EQ(dir.Read("usfm/02-GEN.usfm"), genesis) << out;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.gbd"));
+  Result beside = RunTool(dir, "import usfm " + ShellQuote(dir / "usfm") + " " + ShellQuote(dir / "usfm/bible.gbd"));
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(RunTool(dir, "check " + ShellQuote(dir / "usfm/bible.gbd")).status, 0);
+  EXPECT_EQ(dir.Read("usfm/02-GEN.usfm"), genesis);
 }
 
 TEST(QuillmereDb, ASourceThatCannotBeReadSaysWhy) {

@@ -23,6 +23,7 @@
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_command.h"
+#include "tools/quillmere-db/output_checks.h"
 #include "tools/quillmere-db/replace_file.h"
 #include "tools/quillmere-db/source_file.h"
 
@@ -57,7 +58,8 @@ constexpr const char* kBuildHelp =
     "to one are refused, naming the lines that repeat. A tab inside the words\n"
     "is stored as a space, with a warning, as are an empty location or empty\n"
     "words. A source may hold at most 64 MiB.\n"
-    "OUT.gbd is written whole or not at all, and never over SOURCE.\n"
+    "OUT.gbd is written whole or not at all, never over SOURCE, and only as\n"
+    "a regular file: a folder, a device or a FIFO there is refused.\n"
     "The reader finds databases in its own folder, named with at most 29\n"
     "characters.\n";
 
@@ -152,6 +154,10 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const std::string& sourcePath = args[0];
   const std::string& outPath = args[1];
   const std::string about = "quillmere-db: " + sourcePath + ": ";
+  if (const std::string why = WhyNotAnOutput(outPath); !why.empty()) {
+    err << "quillmere-db: " << outPath << ": " << why << "\n";
+    return kExitFailed;
+  }
   SourceFile source;
   std::string error;
   if (!ReadSourceFile(sourcePath, source, error)) {

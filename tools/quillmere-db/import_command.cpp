@@ -10,6 +10,7 @@
 #include "tools/quillmere-db/daily_selection.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_checks.h"
+#include "tools/quillmere-db/output_checks.h"
 #include "tools/quillmere-db/progress_line.h"
 #include "tools/quillmere-db/sword_import.h"
 #include "tools/quillmere-db/usfm_import.h"
@@ -41,7 +42,8 @@ constexpr const char* kImportHelp =
     "Every character must exist in Windows-1252, the code page of the format; a\n"
     "translation with others is refused, with the number of verses affected and\n"
     "the first of those characters named. OUT.gbd is replaced only when the whole\n"
-    "database was built.\n";
+    "database was built, only as a regular file (a folder, a device or a FIFO\n"
+    "there is refused) and never over one of the USFM files read.\n";
 
 struct Request {
   std::string kind;    // "sword" or "usfm"
@@ -157,6 +159,16 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitUsage;
   }
   if (request.list) return ListBibles(out, err);
+  // Checked before the long read of the translation.
+  if (const std::string why = WhyNotAnOutput(request.outPath); !why.empty()) {
+    err << "quillmere-db: " << request.outPath << ": " << why << "\n";
+    return kExitFailed;
+  }
+  if (request.kind == "usfm" && IsOneOfTheUsfmFiles(request.outPath, request.source)) {
+    err << "quillmere-db: " << request.outPath << ": is one of the USFM files read; the database needs a "
+           "name of its own\n";
+    return kExitFailed;
+  }
 
   // A line that updates, for a person watching a terminal.
   ProgressLine progress(&terminalErr == &std::cerr && ::isatty(STDERR_FILENO) == 1 ? &terminalErr : nullptr);

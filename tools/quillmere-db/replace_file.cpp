@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files/replace_file.h"
+#include "tools/quillmere-db/output_checks.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ bool IsSameFile(const std::string& path, dev_t device, ino_t inode) {
 bool ReplaceFile(const std::string& path, const void* data, size_t size, std::string& error) {
   // A link stays: its target is what gets replaced.
   const std::string target = qm::FollowLinks(path);
+  // Checked again at the last moment: a device or a FIFO put there since
+  // the start is not replaced either.
+  error = WhyNotAnOutput(target);
+  if (!error.empty()) return false;
   struct stat existing;
   const bool replacing = ::stat(target.c_str(), &existing) == 0;
-  if (replacing && S_ISDIR(existing.st_mode)) {
-    error = "is a folder";
-    return false;
-  }
   const mode_t mode = replacing ? (existing.st_mode & 07777) : NewFileMode();
   const int failed = qm::ReplaceFile(target, std::string_view(static_cast<const char*>(data), size), mode);
   if (failed != 0) {

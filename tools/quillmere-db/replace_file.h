@@ -13,7 +13,8 @@
 bool IsSameFile(const std::string& path, dev_t device, ino_t inode);
 
 // Replaces the file at `path` by `size` bytes of `data`. A symbolic link is
-// followed: its target is replaced and the link stays. A new file gets the
+// followed: its target is replaced and the link stays. Only a regular file
+// is replaced (WhyNotAnOutput). A new file gets the
 // usual permissions (0666 less the umask), a replaced one keeps its own.
 // False with a sentence in `error`, giving the system's reason.
 bool ReplaceFile(const std::string& path, const void* data, size_t size, std::string& error);

@@ -9,15 +9,9 @@
 #include "tools/quillmere-db/source_file.h"
 #include "tools/quillmere-db/usfm_reader.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
-bool IsUsfmFile(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-  return extension == ".usfm" || extension == ".sfm";
-}
+namespace {
 
 std::string Location(const std::string& book, const UsfmVerse& verse) {
   std::string location = book + " " + std::to_string(verse.chapter) + ":" + std::to_string(verse.firstVerse);
@@ -26,6 +20,12 @@ std::string Location(const std::string& book, const UsfmVerse& verse) {
 }
 
 }  // namespace
+
+bool IsUsfmFile(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".usfm" || extension == ".sfm";
+}
 
 bool ImportUsfmFolder(const std::string& folder, const ImportProgress& progress, ImportedBible& bible,
                       std::string& error) {

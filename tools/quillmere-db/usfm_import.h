@@ -1,6 +1,7 @@
 // Reads a folder of USFM files, one book a file, into one Bible.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "tools/quillmere-db/imported_bible.h"
@@ -14,3 +15,6 @@
 // not USFM, or when no book was found.
 bool ImportUsfmFolder(const std::string& folder, const ImportProgress& progress, ImportedBible& bible,
                       std::string& error);
+
+// Whether the import reads a file of this name: .usfm or .sfm, in any case.
+bool IsUsfmFile(const std::filesystem::path& path);

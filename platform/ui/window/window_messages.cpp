@@ -48,6 +48,7 @@ WindowSystem::PumpResult WindowSystem::PumpOne() {
     return PumpResult::kDispatched;
   }
   FireTimers();
+  ReapChildren();
   if (!posted_.empty()) return PumpResult::kDispatched;
   if (ContinueClosing()) return PumpResult::kDispatched;
 
@@ -102,6 +103,7 @@ int WindowSystem::NextWaitMs() {
   const std::int64_t now = NowMs();
   std::int64_t wait = 60000 - (now % 60000);  // the clock's next minute
   for (const Timer& t : timers_) wait = std::min(wait, std::max<std::int64_t>(0, t.due - now));
+  if (!children_.empty()) wait = std::min<std::int64_t>(wait, kChildPollMilliseconds);
   return static_cast<int>(std::max<std::int64_t>(wait, 0));
 }
 

@@ -268,6 +268,7 @@ void WindowSystem::Reset() {
   posted_.clear();
   input_.clear();
   timers_.clear();
+  children_.clear();
   quit_ = false;
   quitCode_ = 0;
   closing_ = nullptr;

@@ -171,6 +171,15 @@ class WindowSystem {
   // ---- timers and clock
   void SetTimer(Window* w, UINT_PTR id, UINT elapse);
   bool KillTimer(Window* w, UINT_PTR id);
+
+  // ---- child processes
+  // Waits for the child process `pid` to end without holding up the
+  // window: the loop looks for its end (waitpid, WNOHANG) every
+  // kChildPollMilliseconds while it runs, reaps it, and calls `ended` with
+  // its wait status. Reset forgets the watched children, unreaped.
+  static constexpr int kChildPollMilliseconds = 100;
+  void WatchChild(int pid, std::function<void(int status)> ended);
+  size_t WatchedChildren() const { return children_.size(); }
   std::int64_t NowMs();
   Backend& backend();
   // The shell's windows (navigation bar and menu strip) exist.
@@ -192,6 +201,8 @@ class WindowSystem {
   void DeliverKey(UINT message, UINT vk);
   void DeliverWheel(POINT p, int delta);
   void FireTimers();
+  // Reaps the watched children that have ended and calls their callbacks.
+  void ReapChildren();
   void PaintTree(Window* w, std::vector<RECT>& painted);
   void DetachFromTree(Window* w);
   void ActivateNext(Window* leaving);
@@ -230,6 +241,11 @@ class WindowSystem {
     std::int64_t due;
   };
   std::vector<Timer> timers_;
+  struct Child {
+    int pid;
+    std::function<void(int status)> ended;
+  };
+  std::vector<Child> children_;
   int shownMinute_ = -1;
 
   Surface screen_;

@@ -291,6 +291,7 @@ inline constexpr UINT MB_OKCANCEL = 0x0001;
 inline constexpr UINT MB_YESNO = 0x0004;
 inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
 
 // Mouse key state in wParam of mouse messages (MK_LBUTTON is in wintypes.h).
 inline constexpr WPARAM MK_SHIFT = 0x0004;

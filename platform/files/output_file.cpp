@@ -1,0 +1,64 @@
+#include "platform/files/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/replace_file.h"
+
+namespace qm {
+
+namespace {
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+int WriteInto(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (!bytes.empty() && error == 0) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+    } else {
+      bytes.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
+int OutputFileProblem(const std::string& path) {
+  const std::string target = FollowLinks(path);
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) return errno;
+    // A new file: its folder must take it.
+    return ::access(FolderOf(target).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+  }
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (::access(target.c_str(), W_OK) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return 0;
+  // A regular file is replaced beside itself.
+  return ::access(FolderOf(target).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+int WriteOutputFile(const std::string& path, std::string_view bytes) {
+  const std::string target = FollowLinks(path);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(st.st_mode)) return WriteInto(target, bytes);
+  return ReplaceFile(target, bytes, exists ? (st.st_mode & 07777) : NewFileMode());
+}
+
+}  // namespace qm
