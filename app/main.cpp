@@ -18,6 +18,7 @@
 #include "platform/backend/screen_placement.h"
 #include "platform/base/codepage.h"
 #include "platform/files/native_path.h"
+#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ constexpr const char* kUsage =
     "A Bible verse reader: one verse at a time, from the verse databases (.gbd\n"
     "files) in the program's own folder.\n"
     "\n"
-    "  --scale N              show the 240x320 screen N times as large (default 2)\n"
+    "  --scale N              show the 240x320 screen N times as large, drawn at\n"
+    "                         that size (1 to 6; default: the largest that fits\n"
+    "                         the display)\n"
     "  --fullscreen           fill the display: the screen at the largest whole\n"
     "                         factor that fits, centred on black\n"
     "  --rotate DEGREES       turn the screen 90, 180 or 270 degrees clockwise, for\n"
@@ -45,7 +48,7 @@ constexpr const char* kUsage =
     "right keeps what you chose for the next start.\n";
 
 // The window's scale: a whole number from 1 to kMaxScale.
-constexpr long kMaxScale = 16;
+constexpr long kMaxScale = qm::kMaxDeviceScale;
 bool IsScale(const char* text) {
   char* end = nullptr;
   const long scale = std::strtol(text, &end, 10);

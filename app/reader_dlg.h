@@ -7,6 +7,7 @@
 
 #include "app/local_date.h"
 #include "db/bible_db.h"
+#include "imaging/jpeg_image.h"
 #include "platform/afx.h"
 #include "res/resource.h"
 #include "settings/reader_settings.h"
@@ -103,4 +104,7 @@ class CReaderDlg : public CDialog, public ReaderSettings {
 
   DateSource m_dateSource;
   RandomSource m_randomSource;
+  // The background picture, decoded once and kept while it stays the one
+  // chosen: on a screen drawn at 3 times, decoding it took most of a paint.
+  CJpegImage m_background;
 };

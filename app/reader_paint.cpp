@@ -63,9 +63,9 @@ CFont* CReaderDlg::SelectVerseFont(CDC* pDC, CFont& font) const {
 
 void CReaderDlg::DrawBackground(CDC* pDC) {
   if (m_bIsImage) {
-    CJpegImage picture;
-    picture.Load(pDC->GetSafeHdc(), BackgroundImageId(m_nBgImage), kJpegResourceType, nullptr);
-    picture.Draw(pDC->GetSafeHdc(), 0, 0, -1, -1);
+    // Load decodes only a picture other than the one held.
+    m_background.Load(pDC->GetSafeHdc(), BackgroundImageId(m_nBgImage), kJpegResourceType, nullptr);
+    m_background.Draw(pDC->GetSafeHdc(), 0, 0, -1, -1);
   } else {
     CBrush brush(ColorTable[ColorIndexOr(m_nBgColor, kInitialBgColor)].color);
     pDC->FillRect(&kBackgroundRect, &brush);

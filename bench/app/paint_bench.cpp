@@ -1,11 +1,13 @@
 // One paint of the main window: a long verse (Esther 8:9, the longest in the
 // Bible) on the first picture, on the headless screen. Printed beside the
-// limit of 1 ms by bench/app/run.
+// limit of 1 ms by bench/app/run. With --scale N the screen is drawn at
+// device scale N (the limit at 3: 4 ms).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +55,10 @@ bool WriteBenchDatabase(const std::string& path) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  int scale = 1;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--scale") scale = std::atoi(argv[i + 1]);
+  }
   // Settings of their own: the first-start values with this database.
   const std::string registry = "/tmp/quillmere-paint-bench-" + std::to_string(::getpid()) + ".reg";
   ::setenv("QUILLMERE_REGISTRY", registry.c_str(), 1);
@@ -61,7 +67,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    qm::TestDriver driver;
+    qm::TestDriver driver(scale);
     CReaderDlg dlg;
     dlg.m_strDBName = u"paintbench";
     g_dlg = &dlg;

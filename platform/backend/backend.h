@@ -46,7 +46,11 @@ class Backend {
   };
 
   virtual ~Backend() = default;
-  // Shows the screen; `damage` (screen coordinates) is the part that changed.
+  // Device pixels per screen pixel, each way, that the screen is drawn at
+  // for this back end (1 to kMaxDeviceScale). Fixed for its life.
+  virtual int DeviceScale() const { return 1; }
+  // Shows the screen, drawn at DeviceScale(); `damage` (screen
+  // coordinates) is the part that changed.
   virtual void Present(const Surface& screen, const RECT& damage) = 0;
   // Waits for input for up to `timeoutMs` milliseconds (negative: no limit)
   // and appends what came to `events`.
@@ -71,7 +75,8 @@ class Backend {
   std::u16string clipboard_;
 };
 
-// Installs `backend` for the window system (not owned; null uninstalls).
+// Installs `backend` for the window system (not owned; null uninstalls),
+// and its device scale for the drawing library and the window system.
 // Without one, modal loops run on a headless screen with no input and end.
 void SetBackend(Backend* backend);
 Backend* GetBackend();

@@ -7,12 +7,17 @@
 
 namespace qm {
 
-HeadlessBackend::HeadlessBackend(Clock clock) : clock_(clock), screen_(kScreenWidth, kScreenHeight) {}
+HeadlessBackend::HeadlessBackend(Clock clock, int deviceScale)
+    : clock_(clock), screen_(Surface::Scaled(kScreenWidth, kScreenHeight, deviceScale)) {}
 
 void HeadlessBackend::Present(const Surface& screen, const RECT& damage) {
-  for (int y = damage.top; y < damage.bottom; ++y) {
-    const std::uint32_t* src = screen.Row(y) + damage.left;
-    std::copy(src, src + (damage.right - damage.left), screen_.Row(y) + damage.left);
+  // A screen of another scale (the back end installed after it was drawn)
+  // is shown once it is drawn again at this one.
+  if (screen.scale() != screen_.scale()) return;
+  const int n = screen_.scale();
+  for (int y = damage.top * n; y < damage.bottom * n; ++y) {
+    const std::uint32_t* src = screen.Row(y) + damage.left * n;
+    std::copy(src, src + (damage.right - damage.left) * n, screen_.Row(y) + damage.left * n);
   }
 }
 
@@ -44,10 +49,11 @@ int HeadlessBackend::UtcOffsetSeconds(std::int64_t nowMs) {
 bool HeadlessBackend::WriteScreenshot(const std::string& path, int* error) const {
   if (rotation_ == Rotation::k0) return WritePng(screen_, path, error);
   const SIZE size = TurnedSize(rotation_);
-  Surface turned(size.cx, size.cy);
-  for (int y = 0; y < size.cy; ++y) {
-    for (int x = 0; x < size.cx; ++x) {
-      const POINT from = ScreenPointOfTurned(rotation_, POINT{x, y});
+  const int n = screen_.scale();
+  Surface turned(size.cx * n, size.cy * n);
+  for (int y = 0; y < turned.height(); ++y) {
+    for (int x = 0; x < turned.width(); ++x) {
+      const POINT from = ScreenPointOfTurned(rotation_, POINT{x, y}, n);
       turned.SetPixel(x, y, screen_.Pixel(from.x, from.y));
     }
   }

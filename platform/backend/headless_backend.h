@@ -13,8 +13,11 @@ namespace qm {
 class HeadlessBackend final : public Backend {
  public:
   enum class Clock { kReal, kFixed };
-  explicit HeadlessBackend(Clock clock);
+  // The screen is drawn at `deviceScale` (clamped to 1..kMaxDeviceScale),
+  // and so is the screenshot.
+  explicit HeadlessBackend(Clock clock, int deviceScale = 1);
 
+  int DeviceScale() const override { return screen_.scale(); }
   void Present(const Surface& screen, const RECT& damage) override;
   // Hands out one scripted event per call, so the loop paints between
   // steps. With the script used up: writes the screenshot (once, if a path

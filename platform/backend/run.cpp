@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl_module.h"
@@ -14,7 +15,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kMaxScale = 16;
 
 std::string TapValues(Rotation rotation) {
   const SIZE picture = TurnedSize(rotation);
@@ -32,8 +32,9 @@ int RunApplication(const RunOptions& options) {
   std::unique_ptr<HeadlessBackend> headless;
   std::unique_ptr<Backend> window;
   if (options.kind == RunOptions::Kind::kHeadless || !options.screenshotPath.empty()) {
-    headless = std::make_unique<HeadlessBackend>(options.clockMinutes ? HeadlessBackend::Clock::kFixed
-                                                                      : HeadlessBackend::Clock::kReal);
+    headless = std::make_unique<HeadlessBackend>(
+        options.clockMinutes ? HeadlessBackend::Clock::kFixed : HeadlessBackend::Clock::kReal,
+        std::max(1, options.scale));
     if (options.clockMinutes) headless->SetFixedTime(std::int64_t{*options.clockMinutes} * 60 * 1000);
     for (const POINT& tap : options.taps) {
       for (InputEvent::Kind kind : {InputEvent::Kind::kPointerDown, InputEvent::Kind::kPointerUp}) {
@@ -96,8 +97,8 @@ bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* 
       }
       char* end = nullptr;
       const long scale = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || scale < 1 || scale > kMaxScale) {
-        if (error) *error = "--scale takes a whole number from 1 to 16";
+      if (*end != '\0' || scale < 1 || scale > kMaxDeviceScale) {
+        if (error) *error = "--scale takes a whole number from 1 to " + std::to_string(kMaxDeviceScale);
         return false;
       }
       options.scale = static_cast<int>(scale);

@@ -14,8 +14,11 @@ namespace qm {
 struct RunOptions {
   enum class Kind { kWindow, kHeadless };
   Kind kind = Kind::kWindow;
-  // Window size: the 240 by 320 screen times `scale` (nearest neighbour).
-  int scale = 2;
+  // The screen drawn at `scale` device pixels per screen pixel (1 to
+  // kMaxDeviceScale): a window of 240 by 320 times it, or a screenshot of
+  // that size. 0: a window as large as fits the display (see
+  // WindowOptions), a screenshot at 1.
+  int scale = 0;
   // The whole display instead, at the largest whole factor that fits.
   bool fullscreen = false;
   // The screen turned clockwise on the display, for a panel mounted
@@ -27,7 +30,7 @@ struct RunOptions {
   // Headless, for pictures that must not change from one run to the next:
   // the clock stands still at this local time of day (minutes after
   // midnight), and these taps come before the screenshot: points of the
-  // picture, that is of the turned screen.
+  // turned 240 by 320 screen, whatever the scale.
   std::optional<int> clockMinutes;
   std::vector<POINT> taps;
 };

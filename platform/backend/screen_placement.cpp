@@ -39,12 +39,13 @@ POINT TurnedPointOfScreen(Rotation rotation, POINT p) {
   return p;
 }
 
-POINT ScreenPointOfTurned(Rotation rotation, POINT t) {
+POINT ScreenPointOfTurned(Rotation rotation, POINT t, int deviceScale) {
+  const LONG width = kScreenWidth * deviceScale, height = kScreenHeight * deviceScale;
   switch (rotation) {
     case Rotation::k0: return t;
-    case Rotation::k90: return POINT{t.y, kScreenHeight - 1 - t.x};
-    case Rotation::k180: return POINT{kScreenWidth - 1 - t.x, kScreenHeight - 1 - t.y};
-    case Rotation::k270: return POINT{kScreenWidth - 1 - t.y, t.x};
+    case Rotation::k90: return POINT{t.y, height - 1 - t.x};
+    case Rotation::k180: return POINT{width - 1 - t.x, height - 1 - t.y};
+    case Rotation::k270: return POINT{width - 1 - t.y, t.x};
   }
   return t;
 }

@@ -23,9 +23,10 @@ inline constexpr char kRotateUsage[] = "--rotate takes 90, 180 or 270 (degrees c
 SIZE TurnedSize(Rotation rotation);
 
 // The point of the turned screen that shows screen point `screen`, and back.
-// Defined for points outside the screen too (a drag past an edge).
+// Defined for points outside the screen too (a drag past an edge). With a
+// device scale, the points are device pixels of a screen drawn at it.
 POINT TurnedPointOfScreen(Rotation rotation, POINT screen);
-POINT ScreenPointOfTurned(Rotation rotation, POINT turned);
+POINT ScreenPointOfTurned(Rotation rotation, POINT turned, int deviceScale = 1);
 
 // The part of the turned screen that shows `screen` (a screen rectangle).
 RECT TurnedRect(Rotation rotation, const RECT& screen);

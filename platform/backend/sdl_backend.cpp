@@ -32,10 +32,11 @@ InputEvent Make(InputEvent::Kind kind) {
 
 struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
-  Surface shown{kScreenWidth, kScreenHeight};  // the screen as last presented
+  Surface shown;  // the screen as last presented, at the device scale
   Rotation rotation = Rotation::k0;
   ScreenPlacement placement;
-  std::vector<std::uint32_t> row;  // one screen row, each pixel repeated
+  std::vector<std::uint32_t> row;  // one window row of the screen
+  std::vector<int> columns;        // the turned screen's device column of each
   bool buttonDown = false;
   bool pressOnBorder = false;  // the press went nowhere, and so does its release
   std::optional<SDL_FingerID> finger;  // the finger that is the pointer
@@ -96,8 +97,12 @@ struct SdlBackend::Impl {
   }
 
   // The one place where the screen goes onto the window: the part `damage`
-  // of `shown`, turned, scaled by a whole factor, nearest neighbour, into
-  // the window's own surface. With `all`, the border is cleared as well.
+  // of `shown`, turned, into the window's own surface. The window shows
+  // each screen pixel as placement.scale window pixels each way; `shown`
+  // holds it as its own scale's device pixels, so at the scale it was
+  // drawn for the pixels go across one for one, and otherwise (a window
+  // made larger than that) each window pixel takes the device pixel it
+  // lies on. With `all`, the border is cleared as well.
   void PutOnWindow(RECT damage, bool all) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
@@ -113,25 +118,40 @@ struct SdlBackend::Impl {
     if (damage.right <= damage.left || damage.bottom <= damage.top) return;
     const RECT turned = TurnedRect(rotation, damage);
     const int s = placement.scale;
+    const int n = shown.scale();
     const int width = (turned.right - turned.left) * s;
     const int windowLeft = placement.left + turned.left * s;
     // The part that fits on the window, should it be smaller than the screen.
     const int shownWidth = std::min(width, target->w - windowLeft);
-    row.resize(static_cast<size_t>(width));
+    const bool direct = rotation == Rotation::k0 && s == n;
+    if (!direct) {
+      row.resize(static_cast<size_t>(width));
+      columns.resize(static_cast<size_t>(width));
+      for (int i = 0; i < width; ++i) columns[static_cast<size_t>(i)] = (turned.left * s + i) * n / s;
+    }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-    for (int y = turned.top; y < turned.bottom; ++y) {
-      for (int x = turned.left; x < turned.right; ++x) {
-        const POINT from = ScreenPointOfTurned(rotation, POINT{x, y});
-        std::fill_n(row.begin() + (x - turned.left) * s, s, shown.Pixel(from.x, from.y));
+    int filledFor = -1;  // the device row `row` holds
+    for (int y = turned.top * s; y < turned.bottom * s; ++y) {
+      const int windowY = placement.top + y;
+      if (windowY >= target->h || shownWidth <= 0) break;
+      const int deviceY = y * n / s;
+      const std::uint32_t* from = nullptr;
+      if (direct) {
+        from = shown.Row(deviceY) + turned.left * n;
+      } else {
+        if (deviceY != filledFor) {
+          for (int i = 0; i < width; ++i) {
+            const POINT p = ScreenPointOfTurned(rotation, POINT{columns[static_cast<size_t>(i)], deviceY}, n);
+            row[static_cast<size_t>(i)] = shown.Pixel(p.x, p.y);
+          }
+          filledFor = deviceY;
+        }
+        from = row.data();
       }
-      for (int k = 0; k < s; ++k) {
-        const int windowY = placement.top + y * s + k;
-        if (windowY >= target->h || shownWidth <= 0) break;
-        auto* to = static_cast<BYTE*>(target->pixels) + static_cast<size_t>(windowY) * target->pitch +
-                   static_cast<size_t>(windowLeft) * target->format->BytesPerPixel;
-        SDL_ConvertPixels(shownWidth, 1, SDL_PIXELFORMAT_XRGB8888, row.data(), width * 4,
-                          target->format->format, to, target->pitch);
-      }
+      auto* to = static_cast<BYTE*>(target->pixels) + static_cast<size_t>(windowY) * target->pitch +
+                 static_cast<size_t>(windowLeft) * target->format->BytesPerPixel;
+      SDL_ConvertPixels(shownWidth, 1, SDL_PIXELFORMAT_XRGB8888, from, width * 4, target->format->format, to,
+                        target->pitch);
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     SDL_Rect changed{windowLeft, placement.top + turned.top * s, width, (turned.bottom - turned.top) * s};
@@ -145,6 +165,11 @@ int FittingScale(int requested, int usableWidth, int usableHeight, Rotation rota
   int scale = std::max(1, requested);
   while (scale > 1 && (turned.cx * scale > usableWidth || turned.cy * scale > usableHeight)) --scale;
   return scale;
+}
+
+int AutomaticScale(int usableWidth, int usableHeight, Rotation rotation) {
+  const int height = static_cast<int>(usableHeight * kAutomaticScaleShare);
+  return FittingScale(kMaxDeviceScale, usableWidth, height, rotation);
 }
 
 namespace {
@@ -183,10 +208,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     }
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   } else {
-    int scale = std::max(1, options.scale);
+    int scale = std::clamp(options.scale, 1, kMaxDeviceScale);
     // A window taller than the desktop hides the menu bar off the screen.
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      scale = options.scale > 0 ? scale : 1;
+    } else if (options.scale <= 0) {
+      scale = AutomaticScale(usable.w, usable.h, options.rotation);
+    } else {
       const int fitting = FittingScale(scale, usable.w, usable.h, options.rotation);
       if (fitting != scale) {
         std::fprintf(stderr,
@@ -203,10 +232,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
   auto impl = std::make_unique<Impl>();
   impl->rotation = options.rotation;
   impl->window = SDL_CreateWindow("Quillmere", area.x, area.y, area.w, area.h, flags);
-  if (impl->window == nullptr || SDL_GetWindowSurface(impl->window) == nullptr) {
+  SDL_Surface* surface = impl->window ? SDL_GetWindowSurface(impl->window) : nullptr;
+  if (surface == nullptr) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  // The screen is drawn at the factor the window shows it at, so that text
+  // and lines are as sharp as the display allows; a window too large for
+  // that still shows it, enlarged.
+  const ScreenPlacement placement = ScreenPlacement::Fitting(surface->w, surface->h, options.rotation);
+  impl->shown.ResizeScaled(kScreenWidth, kScreenHeight, std::min(placement.scale, kMaxDeviceScale));
   impl->PutOnWindow(RECT{}, true);
   SDL_StartTextInput();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
@@ -239,6 +274,8 @@ void SdlBackend::SetWaitCursor(bool busy) {
   if (cursor != nullptr) SDL_SetCursor(cursor);
 }
 
+int SdlBackend::DeviceScale() const { return impl_->shown.scale(); }
+
 std::u16string SdlBackend::ClipboardText() {
   char* utf8 = SDL_GetClipboardText();  // "" when empty or on failure
   if (utf8 == nullptr) return {};
@@ -252,10 +289,13 @@ void SdlBackend::SetClipboardText(const std::u16string& text) {
 }
 
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {
-  for (int y = std::max<LONG>(damage.top, 0); y < std::min<LONG>(damage.bottom, kScreenHeight); ++y) {
-    const int left = std::max<LONG>(damage.left, 0);
-    const int right = std::min<LONG>(damage.right, kScreenWidth);
-    if (right > left) std::copy(screen.Row(y) + left, screen.Row(y) + right, impl_->shown.Row(y) + left);
+  Surface& shown = impl_->shown;
+  if (screen.scale() != shown.scale()) return;  // drawn for another back end
+  const int n = shown.scale();
+  const int left = std::max<LONG>(damage.left, 0) * n;
+  const int right = std::min<LONG>(damage.right, kScreenWidth) * n;
+  for (int y = std::max<LONG>(damage.top, 0) * n; y < std::min<LONG>(damage.bottom, kScreenHeight) * n; ++y) {
+    if (right > left) std::copy(screen.Row(y) + left, screen.Row(y) + right, shown.Row(y) + left);
   }
   impl_->PutOnWindow(damage, false);
 }

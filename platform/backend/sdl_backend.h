@@ -1,5 +1,6 @@
 // The SDL2 back end: a real window, or the whole display, showing the
-// screen turned as asked and scaled by a whole factor, nearest neighbour,
+// screen turned as asked; the screen is drawn at the window's whole factor
+// (its device scale), so each of its pixels is one of the window's, and
 // drawn into the window's own surface (without OpenGL where the driver
 // allows); mouse and touch as taps, keys, text and wheel. Works wherever SDL
 // has a video driver (X11, Wayland, KMSDRM). Built into the module that the
@@ -23,6 +24,7 @@ class SdlBackend final : public Backend {
   static std::unique_ptr<SdlBackend> Open(const WindowOptions& options, std::string* error);
   ~SdlBackend() override;
 
+  int DeviceScale() const override;
   void Present(const Surface& screen, const RECT& damage) override;
   // The wheel arrives with the pointer's place: the window under it
   // scrolls, or else it presses Up or Down once a notch.
@@ -46,6 +48,14 @@ class SdlBackend final : public Backend {
 // by `rotation`, fits in a desktop area of usableWidth by usableHeight; 1
 // when none does.
 int FittingScale(int requested, int usableWidth, int usableHeight, Rotation rotation);
+
+// A window opened without a scale takes at most this share of the desktop's
+// usable height, leaving room for its frame and a look at what lies around.
+inline constexpr double kAutomaticScaleShare = 0.85;
+// The scale of a window opened without one: the largest whole factor, up to
+// kMaxDeviceScale, whose window fits kAutomaticScaleShare of the usable
+// height and the usable width; 1 when none does.
+int AutomaticScale(int usableWidth, int usableHeight, Rotation rotation);
 
 // Whether SDL can show a window here; `reason` says why not.
 bool CanOpenSdlDisplay(std::string* reason);

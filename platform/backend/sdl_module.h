@@ -19,10 +19,13 @@ inline constexpr const char* kSdlModuleFile = "quillmere-sdl.so";
 // How the window shows the screen.
 struct WindowOptions {
   // A window of the (turned) screen times `scale`, made smaller when it
-  // would not fit the desktop.
-  int scale = 2;
+  // would not fit the desktop; 0: the largest scale whose window fits in
+  // kAutomaticScaleShare of the desktop's usable height. The screen is drawn
+  // at this scale (at most kMaxDeviceScale), not enlarged.
+  int scale = 0;
   // The whole display instead, the screen at the largest whole factor that
-  // fits, centred on black; `scale` is then not used.
+  // fits, centred on black, and drawn at it (up to kMaxDeviceScale, then
+  // enlarged); `scale` is then not used.
   bool fullscreen = false;
   // For a panel mounted sideways: the screen turned clockwise, and taps
   // turned back the same way. Keys are not turned.

@@ -42,7 +42,8 @@ constexpr int kDefaultMinute = 41;
 
 }  // namespace
 
-TestDriver::TestDriver() : backend_(std::make_unique<HeadlessBackend>(HeadlessBackend::Clock::kFixed)) {
+TestDriver::TestDriver(int deviceScale)
+    : backend_(std::make_unique<HeadlessBackend>(HeadlessBackend::Clock::kFixed, deviceScale)) {
   WindowSystem::Get().Reset();
   SetLocalTime(kDefaultYear, kDefaultMonth, kDefaultDay, kDefaultHour, kDefaultMinute);
   SetBackend(backend_.get());

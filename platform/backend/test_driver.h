@@ -31,7 +31,8 @@ class TestDriver {
  public:
   // Installs a headless back end for its lifetime. The clock reads the
   // given local time (default 2026-12-17 09:41) and advances only by Wait.
-  TestDriver();
+  // The screen drawn at `deviceScale` (see HeadlessBackend).
+  explicit TestDriver(int deviceScale = 1);
   ~TestDriver();
   TestDriver(const TestDriver&) = delete;
   TestDriver& operator=(const TestDriver&) = delete;

@@ -37,9 +37,19 @@ int WriteInto(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
+// Whether `path` leads (through links the kernel follows, /dev/stdout's
+// included) to something other than a regular file: written into then.
+bool LeadsToNonRegular(const std::string& path, struct stat& st) {
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 int OutputFileProblem(const std::string& path) {
-  const std::string target = FollowLinks(path);
   struct stat st;
+  if (LeadsToNonRegular(path, st)) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  }
+  const std::string target = FollowLinks(path);
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) return errno;
     // A new file: its folder must take it.
@@ -53,8 +63,9 @@ int OutputFileProblem(const std::string& path) {
 }
 
 int WriteOutputFile(const std::string& path, std::string_view bytes) {
-  const std::string target = FollowLinks(path);
   struct stat st;
+  if (LeadsToNonRegular(path, st)) return S_ISDIR(st.st_mode) ? EISDIR : WriteInto(path, bytes);
+  const std::string target = FollowLinks(path);
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return EISDIR;
   if (exists && !S_ISREG(st.st_mode)) return WriteInto(target, bytes);

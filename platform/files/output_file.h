@@ -15,8 +15,10 @@ namespace qm {
 // (ENOENT for a missing folder, EISDIR for a folder, EACCES, EROFS ...).
 int OutputFileProblem(const std::string& path);
 
-// Writes `bytes` to `path`. A symbolic link, dangling or not, is followed
-// and stays: its target is made or replaced. A new file gets 0666 less the
+// Writes `bytes` to `path`. What the path leads to decides: a device, a
+// FIFO or a pipe (/dev/stdout) is written into; otherwise a symbolic link,
+// dangling or not, is followed and stays, and its target is made or
+// replaced. A new file gets 0666 less the
 // umask, a replaced one keeps its permissions. Returns 0 or the errno of
 // the step that failed.
 int WriteOutputFile(const std::string& path, std::string_view bytes);

@@ -61,6 +61,35 @@ void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RE
   }
 }
 
+void StretchSmooth(const Surface& src, Surface& dst) {
+  if (src.empty() || dst.empty()) return;
+  // Source coordinates in 1/256 of a pixel, of each target pixel's centre.
+  auto place = [](int i, int to, int from) {
+    const long long at = ((2LL * i + 1) * from * 256) / (2LL * to) - 128;
+    return std::clamp<long long>(at, 0, (from - 1) * 256LL);
+  };
+  std::vector<int> xs(static_cast<size_t>(dst.width()));
+  for (int x = 0; x < dst.width(); ++x) xs[static_cast<size_t>(x)] = static_cast<int>(place(x, dst.width(), src.width()));
+  auto mix = [](std::uint32_t a, std::uint32_t b, unsigned t) {  // t of 256 towards b
+    const std::uint32_t rb = ((a & 0xFF00FFu) * (256 - t) + (b & 0xFF00FFu) * t) >> 8;
+    const std::uint32_t g = ((a & 0x00FF00u) * (256 - t) + (b & 0x00FF00u) * t) >> 8;
+    return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+  };
+  for (int y = 0; y < dst.height(); ++y) {
+    const int sy = static_cast<int>(place(y, dst.height(), src.height()));
+    const std::uint32_t* r0 = src.Row(sy >> 8);
+    const std::uint32_t* r1 = src.Row(std::min((sy >> 8) + 1, src.height() - 1));
+    const unsigned ty = static_cast<unsigned>(sy & 0xFF);
+    std::uint32_t* out = dst.Row(y);
+    for (int x = 0; x < dst.width(); ++x) {
+      const int sx = xs[static_cast<size_t>(x)];
+      const int x0 = sx >> 8, x1 = std::min(x0 + 1, src.width() - 1);
+      const unsigned tx = static_cast<unsigned>(sx & 0xFF);
+      out[x] = mix(mix(r0[x0], r0[x1], tx), mix(r1[x0], r1[x1], tx), ty);
+    }
+  }
+}
+
 }  // namespace qm
 
 using namespace qm;
@@ -91,6 +120,24 @@ BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx,
   if (!dst || !src || width <= 0 || height <= 0) return FALSE;
   Surface& ds = dst->surface();
   Surface& ss = src->surface();
+  if (ss.scale() != ds.scale()) {
+    // Pixels of another scale (a bitmap made from given pixels, say) are
+    // first brought to the target's: enlarged by repeating, reduced by
+    // averaging; then combined as usual.
+    const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(sx + width), src->DevY(sy + height)};
+    const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
+    if (rop == SRCCOPY) {
+      StretchAverage(ss, from, ds, to, dst->ClipRect());
+      return TRUE;
+    }
+    Surface converted = Surface::Scaled(width, height, ds.scale());
+    const RECT all{0, 0, converted.width(), converted.height()};
+    StretchAverage(ss, from, converted, all, all);
+    HDC temp = CreateSurfaceDC(converted, POINT{0, 0}, RECT{0, 0, width, height});
+    const BOOL done = BitBlt(hdcDst, x, y, width, height, temp, 0, 0, rop);
+    DeleteDC(temp);
+    return done;
+  }
   // Target rectangle clipped, then narrowed to what the source can supply.
   RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
   const int offX = src->DevX(sx) - to.left;  // source = target + offset

@@ -30,7 +30,12 @@ RECT Intersect(const RECT& a, const RECT& b) {
   return r;
 }
 
+int g_deviceScale = 1;
+
 }  // namespace
+
+int DeviceScale() { return g_deviceScale; }
+void SetDeviceScale(int scale) { g_deviceScale = std::clamp(scale, 1, kMaxDeviceScale); }
 
 DeviceContext::DeviceContext(Surface* target, POINT origin, const RECT& clip)
     : target_(target), origin_(origin), baseClip_(clip) {
@@ -38,6 +43,7 @@ DeviceContext::DeviceContext(Surface* target, POINT origin, const RECT& clip)
   state.brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   state.pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
   if (IsMemory()) state.bitmap = DefaultBitmap();
+  scale_ = surface().scale();
   LiveDCs().insert(this);
 }
 
@@ -62,14 +68,17 @@ Surface& DeviceContext::surface() {
   if (!s) {
     state.bitmap = DefaultBitmap();
     s = SurfaceOfBitmap(state.bitmap);
+    scale_ = s->scale();
   }
   return *s;
 }
 
 RECT DeviceContext::ClipRect() {
   Surface& s = surface();
+  const RECT base{baseClip_.left * scale_, baseClip_.top * scale_, baseClip_.right * scale_,
+                  baseClip_.bottom * scale_};
   RECT r = IsMemory() ? RECT{0, 0, s.width(), s.height()}
-                      : Intersect(baseClip_, RECT{0, 0, s.width(), s.height()});
+                      : Intersect(base, RECT{0, 0, s.width(), s.height()});
   if (state.hasClip) r = Intersect(r, state.clip);
   return r;
 }
@@ -100,6 +109,7 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ obj) {
   // deleted while selected); the caller cannot use it any more.
   *slot = obj;
   NoteDeselected(previous);
+  if (slot == reinterpret_cast<HGDIOBJ*>(&state.bitmap)) NoteSurfaceChanged();
   return previous;
 }
 
@@ -191,7 +201,10 @@ BOOL RestoreDC(HDC hdc, int level) {
   reselect(now.font, restored.font);
   reselect(now.brush, restored.brush);
   reselect(now.pen, restored.pen);
-  if (dc->IsMemory()) reselect(now.bitmap, restored.bitmap);
+  if (dc->IsMemory()) {
+    reselect(now.bitmap, restored.bitmap);
+    dc->NoteSurfaceChanged();
+  }
   restored.font = now.font;
   restored.brush = now.brush;
   restored.pen = now.pen;
@@ -250,7 +263,11 @@ int GetClipBox(HDC hdc, LPRECT rect) {
     SetRectEmpty(rect);
     return NULLREGION;
   }
-  *rect = RECT{r.left - o.x, r.top - o.y, r.right - o.x, r.bottom - o.y};
+  // The clip comes from logical rectangles, so it divides by the scale;
+  // a surface whose device size does not is rounded outwards.
+  const int n = dc->Scale();
+  *rect = RECT{r.left / n - o.x, r.top / n - o.y, (r.right + n - 1) / n - o.x,
+               (r.bottom + n - 1) / n - o.y};
   return SIMPLEREGION;
 }
 

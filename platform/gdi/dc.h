@@ -31,15 +31,20 @@ class DeviceContext : public HDC__ {
 
   bool IsMemory() const { return target_ == nullptr; }
   Surface& surface();
-  // Surface coordinates of a logical point.
-  int DevX(int x) const { return x + origin_.x + state.viewport.x; }
-  int DevY(int y) const { return y + origin_.y + state.viewport.y; }
+  // Device pixels per logical pixel: the surface's scale.
+  int Scale() const { return scale_; }
+  // Device coordinates (the surface's own pixels) of a logical point.
+  int DevX(int x) const { return (x + origin_.x + state.viewport.x) * scale_; }
+  int DevY(int y) const { return (y + origin_.y + state.viewport.y) * scale_; }
+  RECT DevRect(const RECT& r) const { return RECT{DevX(r.left), DevY(r.top), DevX(r.right), DevY(r.bottom)}; }
   POINT LogicalOffset() const { return POINT{origin_.x + state.viewport.x, origin_.y + state.viewport.y}; }
-  // The rectangle drawing may touch, surface coordinates (maybe empty).
+  // The rectangle drawing may touch, device coordinates (maybe empty).
   RECT ClipRect();
   void Reset(POINT origin, const RECT& clip);
 
   HGDIOBJ Select(HGDIOBJ obj);
+  // A memory context's bitmap changed: its scale follows.
+  void NoteSurfaceChanged() { scale_ = surface().scale(); }
   BrushObject* Brush() const;
   PenObject* Pen() const;
   FontObject* Font() const;
@@ -50,7 +55,8 @@ class DeviceContext : public HDC__ {
  private:
   Surface* target_;
   POINT origin_;
-  RECT baseClip_;
+  RECT baseClip_;  // screen pixels of the surface
+  int scale_ = 1;
 };
 
 // The live context behind `hdc`, or null.

@@ -165,8 +165,7 @@ int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
   Surface& s = dc->surface();
   RECT clip = dc->ClipRect();
   if (!(format & DT_NOCLIP)) {
-    const RECT box{dc->DevX(rect->left), dc->DevY(rect->top), dc->DevX(rect->right),
-                   dc->DevY(rect->bottom)};
+    const RECT box = dc->DevRect(*rect);
     if (!IntersectRect(&clip, &clip, &box)) return (y - rect->top) + height;
   }
   const std::uint32_t color = PixelFromColor(dc->state.textColor);
@@ -174,19 +173,18 @@ int DrawText(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     int x = rect->left;
     if (format & DT_CENTER) x = rect->left + (boxWidth - l.width) / 2;
     else if (format & DT_RIGHT) x = rect->right - l.width;
-    const int left = dc->DevX(x), top = dc->DevY(y);
     if (dc->state.bkMode == OPAQUE) {
-      FillClipped(s, clip, RECT{left, top, left + l.width, top + tm.tmHeight},
+      FillClipped(s, clip, dc->DevRect(RECT{x, y, x + l.width, y + tm.tmHeight}),
                   PixelFromColor(dc->state.bkColor));
     }
-    const int baseline = top + tm.tmAscent;
-    DrawRun(s, clip, font, left, baseline, l.text.data(), static_cast<int>(l.text.size()), nullptr,
-            color);
+    const int baseline = y + tm.tmAscent;
+    DrawRun(s, clip, font, dc->DevX(x), dc->DevY(baseline), l.text.data(),
+            static_cast<int>(l.text.size()), nullptr, color);
     if (l.prefixAt >= 0) {
       const int before = MeasureRun(font, l.text.data(), l.prefixAt);
       const int w = MeasureRun(font, l.text.data() + l.prefixAt, 1);
       const int uy = baseline + font.underlinePosition();
-      FillClipped(s, clip, RECT{left + before, uy, left + before + w, uy + font.underlineThickness()},
+      FillClipped(s, clip, dc->DevRect(RECT{x + before, uy, x + before + w, uy + font.underlineThickness()}),
                   color);
     }
     y += tm.tmHeight;

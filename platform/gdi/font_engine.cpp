@@ -87,8 +87,8 @@ std::shared_ptr<FontInstance> FontInstance::ForLogFont(const LOGFONT& lf) {
 }
 
 std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, int index,
-                                                     const std::u16string& family,
-                                                     const LOGFONT& lf) {
+                                                     const std::u16string& family, const LOGFONT& lf,
+                                                     int deviceScale) {
   const bool bold = lf.lfWeight >= FW_SEMIBOLD;
   const bool italic = lf.lfItalic != 0;
   auto impl = std::make_unique<Impl>();
@@ -105,6 +105,8 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
   inst->strikeOut_ = lf.lfStrikeOut != 0;
   inst->file_.path = path;
   inst->file_.index = index;
+  inst->logFont_ = lf;
+  const int n = std::max(1, deviceScale);
 
   // Ascent and descent in font units, as the device takes them.
   double units = 1, ascent = 0.8, descent = 0.2, lineGap = 0;
@@ -132,7 +134,7 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
   }
   em = std::clamp(em, 1.0, static_cast<double>(kMaxEmPixels));
   const double scale = em / units;
-  if (f) FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+  if (f) FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)) * n, 72, 72);
 
   tm.tmAscent = Round(ascent * scale);
   tm.tmDescent = lf.lfHeight > 0 ? lf.lfHeight - tm.tmAscent : Round(descent * scale);
@@ -163,14 +165,14 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
   const bool faceItalic = f && (f->style_flags & FT_STYLE_FLAG_ITALIC);
   impl2.syntheticBold = bold && f && !faceBold;
   impl2.syntheticItalic = italic && f && !faceItalic;
-  impl2.emboldenStrength = 64 * std::max(1, Round(em / kEmboldenDivisor));
+  impl2.emboldenStrength = 64 * n * std::max(1, Round(em / kEmboldenDivisor));
   inst->file_.pixelSize = Round(em);
   inst->file_.syntheticBold = impl2.syntheticBold;
   inst->file_.syntheticItalic = impl2.syntheticItalic;
 
   tm.tmAveCharWidth = (os2 && os2->xAvgCharWidth > 0) ? Round(os2->xAvgCharWidth * scale)
-                                                       : inst->Advance(U'x');
-  if (impl2.syntheticBold) tm.tmAveCharWidth += static_cast<LONG>(impl2.emboldenStrength / 64);
+                                                       : inst->Advance(U'x') / n;
+  if (impl2.syntheticBold) tm.tmAveCharWidth += static_cast<LONG>(impl2.emboldenStrength / 64 / n);
 
   // Underline and strike-out from the face's own tables.
   const int thick = f ? std::max(1, Round(f->underline_thickness * scale)) : 1;
@@ -187,6 +189,15 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
     inst->strikePos_ = Round(em * kStrikeOutFraction);
   }
   return inst;
+}
+
+FontInstance& FontInstance::AtScale(int n) {
+  n = std::clamp(n, 1, kMaxDeviceScale);
+  if (n == 1) return *this;
+  if (scaled_.size() < static_cast<size_t>(n) + 1) scaled_.resize(static_cast<size_t>(n) + 1);
+  std::shared_ptr<FontInstance>& inst = scaled_[static_cast<size_t>(n)];
+  if (!inst) inst = FromFile(file_.path, file_.index, family_, logFont_, n);
+  return *inst;
 }
 
 Glyph& FontInstance::Entry(char32_t ch) {

@@ -29,8 +29,11 @@ class FontInstance {
   static std::shared_ptr<FontInstance> ForLogFont(const LOGFONT& lf);
   // An instance of face `index` of the file at the description's size and
   // style, uncached; bold and italic are synthesised when the face is not.
+  // With `deviceScale` n above 1 its glyphs are rendered n times as large
+  // (synthetic bold n times as strong); its metrics stay the unscaled ones.
   static std::shared_ptr<FontInstance> FromFile(const std::string& path, int index,
-                                                const std::u16string& family, const LOGFONT& lf);
+                                                const std::u16string& family, const LOGFONT& lf,
+                                                int deviceScale = 1);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
@@ -51,6 +54,10 @@ class FontInstance {
   int Advance(char32_t ch);
   // The rendered glyph (loaded and rendered on first use).
   const Glyph& Rendered(char32_t ch);
+  // The same font for drawing on a surface of device scale n: this one at
+  // 1, else one whose glyphs are rendered n times as large (made on first
+  // use, kept with this one). Text is measured with this one at any scale.
+  FontInstance& AtScale(int n);
 
  private:
   struct Impl;
@@ -59,6 +66,8 @@ class FontInstance {
   void Load(char32_t ch, Glyph& g, bool render);
 
   std::unique_ptr<Impl> impl_;
+  LOGFONT logFont_{};
+  std::vector<std::shared_ptr<FontInstance>> scaled_;  // by device scale
   TEXTMETRIC metrics_{};
   FontFile file_;
   std::u16string family_;

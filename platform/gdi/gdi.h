@@ -47,12 +47,13 @@ using LPTEXTMETRIC = TEXTMETRIC*;
 
 struct BITMAP {
   LONG bmType;        // 0
-  LONG bmWidth;
+  LONG bmWidth;       // screen pixels
   LONG bmHeight;
-  LONG bmWidthBytes;  // bytes per row: bmWidth * 4
+  LONG bmWidthBytes;  // bytes per row of bmBits: bmWidth * scale * 4
   WORD bmPlanes;      // 1
   WORD bmBitsPixel;   // 32
-  LPVOID bmBits;      // the pixels, 0x00RRGGBB, top row first
+  LPVOID bmBits;      // the device pixels, 0x00RRGGBB, top row first:
+                      // bmHeight * scale rows (scale: see DeviceScale)
 };
 
 struct LOGBRUSH {
@@ -211,10 +212,13 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
                  LPCWSTR face);
-// A 32-bit bitmap, cleared to black.
+// A 32-bit bitmap of width x height screen pixels at the device scale,
+// cleared to black.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // Takes 32-bit (0x00RRGGBB) or 24-bit (B, G, R; rows padded to 2 bytes)
-// top-down pixels, or none; other depths fail.
+// top-down pixels, or none; other depths fail. The bitmap holds exactly
+// these pixels (scale 1); copied to a context of a larger scale, each
+// becomes a square of device pixels.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 
 // ---- Colours and modes -----------------------------------------------------
@@ -292,9 +296,17 @@ BOOL DestroyIcon(HICON icon);
 
 namespace qm {
 
+// The device scale of the screen: each screen pixel is scale x scale device
+// pixels (1 to kMaxDeviceScale). The window system sets it from its back end
+// before any window is made; CreateCompatibleBitmap makes bitmaps at it.
+// Everything the program sees stays in screen pixels: coordinates, sizes,
+// text extents, metrics, GetDeviceCaps, BITMAP's bmWidth and bmHeight.
+int DeviceScale();
+void SetDeviceScale(int scale);
+
 // A device context that draws onto part of `target`: logical (0,0) maps to
-// `origin` in the surface and all drawing is clipped to `clip` (surface
-// coordinates). `target` must outlive the context. Delete with DeleteDC.
+// `origin` in the surface and all drawing is clipped to `clip` (both in the
+// surface's screen pixels, which its scale turns into device pixels). `target` must outlive the context. Delete with DeleteDC.
 HDC CreateSurfaceDC(Surface& target, POINT origin, const RECT& clip);
 // The surface a context draws on (the selected bitmap's for a memory DC).
 Surface* SurfaceOfDC(HDC hdc);
@@ -304,7 +316,7 @@ BOOL ResetSurfaceDC(HDC hdc, POINT origin, const RECT& clip);
 
 // The pixels of a bitmap; null for anything that is not a bitmap.
 Surface* SurfaceOfBitmap(HBITMAP bitmap);
-// A bitmap that takes over `pixels`.
+// A bitmap that takes over `pixels`, at their scale.
 HBITMAP CreateBitmapFromSurface(Surface&& pixels);
 
 // One image of an icon: width * height pixels, 0xAARRGGBB, top row first.

@@ -68,15 +68,17 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
   DeviceContext* dc = LiveDC(hdc);
   IconObject* ic = LiveIcon(icon);
   if (!dc || !ic) return FALSE;
-  // The image made for the nearest size, preferring the larger.
-  const IconImage* best = &ic->images.front();
-  if (width > 0) {
-    for (const IconImage& im : ic->images) {
-      if (std::abs(im.width - width) <= std::abs(best->width - width)) best = &im;
-    }
+  // The image made for the nearest size in device pixels, preferring the
+  // larger; width 0 asks for the largest image's own size.
+  const int n = dc->Scale();
+  const IconImage& largest = ic->images.front();
+  const int w = (width > 0 ? width : largest.width) * n;
+  const int h = (height > 0 ? height : largest.height) * n;
+  const IconImage* best = &largest;
+  for (const IconImage& im : ic->images) {
+    if (width <= 0 && n == 1) break;
+    if (std::abs(im.width - w) <= std::abs(best->width - w)) best = &im;
   }
-  const int w = width > 0 ? width : best->width;
-  const int h = height > 0 ? height : best->height;
   Surface& s = dc->surface();
   const RECT clip = dc->ClipRect();
   const int left = dc->DevX(x), top = dc->DevY(y);

@@ -188,8 +188,8 @@ int GetObject(HGDIOBJ obj, int size, LPVOID buffer) {
   }
   if (auto* b = dynamic_cast<BitmapObject*>(obj)) {
     BITMAP bm{};
-    bm.bmWidth = b->surface.width();
-    bm.bmHeight = b->surface.height();
+    bm.bmWidth = b->surface.screenWidth();
+    bm.bmHeight = b->surface.screenHeight();
     bm.bmWidthBytes = b->surface.stride();
     bm.bmPlanes = 1;
     bm.bmBitsPixel = kBitsPerPixel;
@@ -256,7 +256,9 @@ bool SizeAcceptable(int width, int height) {
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
   if (!SizeAcceptable(width, height)) return nullptr;
-  return CreateBitmapFromSurface(Surface(width, height));
+  const int scale = DeviceScale();
+  if (!SizeAcceptable(width * scale, height * scale)) return nullptr;
+  return CreateBitmapFromSurface(Surface::Scaled(width, height, scale));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {

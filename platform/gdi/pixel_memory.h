@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace qm {
 
@@ -32,6 +33,12 @@ struct PixelAllocator {
   template <typename U>
   PixelAllocator(const PixelAllocator<U>&) {}  // NOLINT(google-explicit-constructor)
   T* allocate(size_t n) { return static_cast<T*>(AllocatePixelBytes(n * sizeof(T))); }
+  // Pixels made without a value are left as they are (see
+  // Surface::ResizeForOverwrite); with a value, they take it.
+  template <typename U>
+  void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+  template <typename U, typename V>
+  void construct(U* p, V&& value) { ::new (static_cast<void*>(p)) U(static_cast<V&&>(value)); }
   void deallocate(T* block, size_t n) noexcept { FreePixelBytes(block, n * sizeof(T)); }
   friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };

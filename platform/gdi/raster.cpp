@@ -29,20 +29,27 @@ constexpr int kDashOn = 6;
 constexpr int kDashOff = 3;
 
 // A device-coordinate line from (x0, y0) up to, not including, (x1, y1).
+// The pen is a square of its width in screen pixels. At a device scale n the
+// line is traced in device pixels and stops n - 1 short, so that the squares
+// cover what the screen pixels of the unscaled line would.
 void DrawLine(DeviceContext& dc, int x0, int y0, int x1, int y1) {
   PenObject* pen = dc.Pen();
   if (!pen || pen->style == PS_NULL) return;
   Surface& s = dc.surface();
   const RECT clip = dc.ClipRect();
   const std::uint32_t pixel = PixelFromColor(pen->color);
-  const int w = pen->width;
-  const int half = w / 2;
+  const int n = dc.Scale();
+  const int w = pen->width * n;
+  const int half = pen->width / 2 * n;
+  if (x1 != x0) x1 -= (x1 > x0 ? 1 : -1) * (n - 1);
+  if (y1 != y0) y1 -= (y1 > y0 ? 1 : -1) * (n - 1);
   const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
   const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   int step = 0;
   while (x0 != x1 || y0 != y1) {
-    const bool on = pen->style != PS_DASH || step % (kDashOn + kDashOff) < kDashOn;
+    // A dash ends n - 1 steps early: its last square reaches to its end.
+    const bool on = pen->style != PS_DASH || step % ((kDashOn + kDashOff) * n) < kDashOn * n - (n - 1);
     if (on) FillClipped(s, clip, RECT{x0 - half, y0 - half, x0 - half + w, y0 - half + w}, pixel);
     ++step;
     const int e2 = 2 * err;
@@ -89,10 +96,11 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const RECT clip = dc->ClipRect();
   const std::uint32_t p = PixelFromColor(b->color);
   Surface& s = dc->surface();
-  FillClipped(s, clip, RECT{d.left, d.top, d.right, d.top + 1}, p);
-  FillClipped(s, clip, RECT{d.left, d.bottom - 1, d.right, d.bottom}, p);
-  FillClipped(s, clip, RECT{d.left, d.top, d.left + 1, d.bottom}, p);
-  FillClipped(s, clip, RECT{d.right - 1, d.top, d.right, d.bottom}, p);
+  const int n = dc->Scale();
+  FillClipped(s, clip, RECT{d.left, d.top, d.right, d.top + n}, p);
+  FillClipped(s, clip, RECT{d.left, d.bottom - n, d.right, d.bottom}, p);
+  FillClipped(s, clip, RECT{d.left, d.top, d.left + n, d.bottom}, p);
+  FillClipped(s, clip, RECT{d.right - n, d.top, d.right, d.bottom}, p);
   return 1;
 }
 
@@ -111,12 +119,15 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
   if (IsRectEmpty(&d)) return TRUE;
   Surface& s = dc->surface();
   const RECT clip = dc->ClipRect();
-  // A dotted frame drawn by inversion, so a second call removes it.
+  // A dotted frame drawn by inversion, so a second call removes it. Dots
+  // are screen pixels: squares of the scale.
+  const int n = dc->Scale();
+  const RECT b{d.left / n, d.top / n, d.right / n, d.bottom / n};
   auto dot = [&](int x, int y) {
-    if ((x + y) % 2 == 0) InvertClipped(s, clip, RECT{x, y, x + 1, y + 1});
+    if ((x + y) % 2 == 0) InvertClipped(s, clip, RECT{x * n, y * n, x * n + n, y * n + n});
   };
-  for (int x = d.left; x < d.right; ++x) { dot(x, d.top); if (d.bottom - 1 > d.top) dot(x, d.bottom - 1); }
-  for (int y = d.top + 1; y < d.bottom - 1; ++y) { dot(d.left, y); if (d.right - 1 > d.left) dot(d.right - 1, y); }
+  for (int x = b.left; x < b.right; ++x) { dot(x, b.top); if (b.bottom - 1 > b.top) dot(x, b.bottom - 1); }
+  for (int y = b.top + 1; y < b.bottom - 1; ++y) { dot(b.left, y); if (b.right - 1 > b.left) dot(b.right - 1, y); }
   return TRUE;
 }
 
@@ -130,11 +141,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   const bool hasPen = pen && pen->style != PS_NULL;
   bool brushVisible;
   const std::uint32_t fill = BrushPixel(dc->Brush(), &brushVisible);
+  const int n = dc->Scale();
   if (!hasPen) {
-    if (brushVisible) FillClipped(s, clip, RECT{d.left, d.top, d.right - 1, d.bottom - 1}, fill);
+    if (brushVisible) FillClipped(s, clip, RECT{d.left, d.top, d.right - n, d.bottom - n}, fill);
     return TRUE;
   }
-  const int w = std::min<int>(pen->width, std::max<int>(1, std::min(d.right - d.left, d.bottom - d.top) / 2));
+  const int w = n * std::min<int>(pen->width,
+                                  std::max<int>(1, std::min(d.right - d.left, d.bottom - d.top) / n / 2));
   if (brushVisible) FillClipped(s, clip, RECT{d.left + w, d.top + w, d.right - w, d.bottom - w}, fill);
   const std::uint32_t p = PixelFromColor(pen->color);
   FillClipped(s, clip, RECT{d.left, d.top, d.right, d.top + w}, p);
@@ -152,7 +165,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   Surface& s = dc->surface();
   const RECT clip = dc->ClipRect();
   PenObject* pen = dc->Pen();
-  const int w = (pen && pen->style != PS_NULL) ? pen->width : 0;
+  const int w = (pen && pen->style != PS_NULL) ? pen->width * dc->Scale() : 0;
   bool brushVisible;
   const std::uint32_t fill = BrushPixel(dc->Brush(), &brushVisible);
   const std::uint32_t line = pen ? PixelFromColor(pen->color) : 0;
@@ -219,7 +232,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   const POINT p{dc->DevX(x), dc->DevY(y)};
   const RECT clip = dc->ClipRect();
   if (!PtInRect(&clip, p)) return static_cast<COLORREF>(CLR_INVALID);
-  dc->surface().SetPixel(p.x, p.y, PixelFromColor(color));
+  const int n = dc->Scale();
+  FillClipped(dc->surface(), clip, RECT{p.x, p.y, p.x + n, p.y + n}, PixelFromColor(color));
   return color & 0x00FFFFFFu;
 }
 

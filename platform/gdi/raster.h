@@ -30,5 +30,8 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t color, unsigned cove
 // inside `clip`: each target pixel averages the source pixels it covers.
 void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RECT& to,
                     const RECT& clip);
+// Enlarges the whole of src onto the whole of dst smoothly: each target
+// pixel mixes the four source pixels around its centre (bilinear).
+void StretchSmooth(const Surface& src, Surface& dst);
 
 }  // namespace qm

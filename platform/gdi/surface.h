@@ -2,6 +2,11 @@
 //
 // A pixel is 0x00RRGGBB in a uint32_t (SDL_PIXELFORMAT_XRGB8888). Drawing
 // writes 0 into the top byte; readers ignore it. Icons keep their alpha there.
+//
+// A surface has a device scale: each screen pixel the program draws is
+// scale x scale of its pixels. The program lays out and measures in screen
+// pixels at every scale; width(), height() and Row() are the surface's own
+// (device) pixels.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +23,8 @@ inline constexpr int kScreenHeight = 320;
 inline constexpr int kLogPixelsY = 96;
 inline constexpr int kLogPixelsX = 96;
 inline constexpr int kBitsPerPixel = 32;
+// The device scales a screen can be drawn at.
+inline constexpr int kMaxDeviceScale = 6;
 
 inline constexpr std::uint32_t kPixelRgbMask = 0x00FFFFFFu;
 
@@ -33,11 +40,20 @@ constexpr COLORREF ColorFromPixel(std::uint32_t p) {
 class Surface {
  public:
   Surface() = default;
-  // Width and height below 0 count as 0. Pixels start as `fill`.
+  // Width and height below 0 count as 0. Pixels start as `fill`. Scale 1.
   Surface(int width, int height, std::uint32_t fill = 0);
+  // A surface of width x height screen pixels at device scale `scale`
+  // (clamped to 1..kMaxDeviceScale).
+  static Surface Scaled(int width, int height, int scale, std::uint32_t fill = 0);
 
+  // Device pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // Device pixels per screen pixel, each way.
+  int scale() const { return scale_; }
+  // The size in screen pixels.
+  int screenWidth() const { return width_ / scale_; }
+  int screenHeight() const { return height_ / scale_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
   // Bytes from one row to the next.
   int stride() const { return width_ * 4; }
@@ -55,12 +71,22 @@ class Surface {
   const std::uint32_t* data() const { return pixels_.data(); }
 
   void Fill(std::uint32_t p);
-  // Reallocates to the new size; contents become `fill`.
+  // Reallocates to the new size in device pixels at scale 1; contents
+  // become `fill`.
   void Resize(int width, int height, std::uint32_t fill = 0);
+  // Reallocates to width x height screen pixels at device scale `scale`.
+  void ResizeScaled(int width, int height, int scale, std::uint32_t fill = 0);
+  // The same at scale 1 for a caller that writes every pixel at once (a
+  // decoder): the pixels are not cleared first.
+  void ResizeForOverwrite(int width, int height);
+  // Takes the same pixels as those of a surface of device scale `scale`;
+  // false (nothing changed) unless the width and height are multiples of it.
+  bool SetScale(int scale);
 
  private:
   int width_ = 0;
   int height_ = 0;
+  int scale_ = 1;
   std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
 };
 

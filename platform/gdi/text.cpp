@@ -39,32 +39,34 @@ void BlitGlyph(Surface& s, const RECT& clip, const Glyph& g, int x, int y, std::
 
 int DrawRun(Surface& s, const RECT& clip, FontInstance& font, int x, int baseline,
             const WCHAR* text, int count, const INT* dx, std::uint32_t color) {
+  const int n = s.scale();
+  FontInstance& device = font.AtScale(n);
   int pen = x;
   for (int i = 0; i < count;) {
     char32_t ch;
     const int units = DecodeUtf16(text + i, count - i, &ch);
-    const Glyph& g = font.Rendered(ch);
+    const Glyph& g = device.Rendered(ch);
     if (g.width > 0) BlitGlyph(s, clip, g, pen + g.left, baseline - g.top, color);
     if (dx) {
-      for (int k = 0; k < units; ++k) pen += dx[i + k];
+      for (int k = 0; k < units; ++k) pen += dx[i + k] * n;
     } else {
-      pen += g.advance;
+      pen += (n == 1 ? g.advance : font.Advance(ch) * n);
     }
     i += units;
   }
   if (font.underline()) {
     FillClipped(s, clip,
-                RECT{x, baseline + font.underlinePosition(), pen,
-                     baseline + font.underlinePosition() + font.underlineThickness()},
+                RECT{x, baseline + font.underlinePosition() * n, pen,
+                     baseline + (font.underlinePosition() + font.underlineThickness()) * n},
                 color);
   }
   if (font.strikeOut()) {
     FillClipped(s, clip,
-                RECT{x, baseline - font.strikeOutPosition(), pen,
-                     baseline - font.strikeOutPosition() + font.strikeOutThickness()},
+                RECT{x, baseline - font.strikeOutPosition() * n, pen,
+                     baseline + (font.strikeOutThickness() - font.strikeOutPosition()) * n},
                 color);
   }
-  return pen - x;
+  return (pen - x) / n;
 }
 
 }  // namespace qm
@@ -136,8 +138,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
   RECT clip = dc->ClipRect();
   RECT devRect{};
   if (rect) {
-    devRect = RECT{dc->DevX(rect->left), dc->DevY(rect->top), dc->DevX(rect->right),
-                   dc->DevY(rect->bottom)};
+    devRect = dc->DevRect(*rect);
     if (options & ETO_OPAQUE) FillClipped(s, clip, devRect, PixelFromColor(dc->state.bkColor));
     if (options & ETO_CLIPPED) {
       if (!IntersectRect(&clip, &clip, &devRect)) return TRUE;
@@ -153,18 +154,19 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
   } else {
     width = MeasureRun(font, text, n);
   }
-  int left = dc->DevX(x);
-  int top = dc->DevY(y);
+  int left = x;
+  int top = y;
   const UINT align = dc->state.textAlign;
   if ((align & TA_CENTER) == TA_CENTER) left -= width / 2;
   else if (align & TA_RIGHT) left -= width;
   if ((align & TA_BASELINE) == TA_BASELINE) top -= tm.tmAscent;
   else if (align & TA_BOTTOM) top -= tm.tmHeight;
   if (dc->state.bkMode == OPAQUE) {
-    FillClipped(s, clip, RECT{left, top, left + width, top + tm.tmHeight},
+    FillClipped(s, clip, dc->DevRect(RECT{left, top, left + width, top + tm.tmHeight}),
                 PixelFromColor(dc->state.bkColor));
   }
-  DrawRun(s, clip, font, left, top + tm.tmAscent, text, n, dx, PixelFromColor(dc->state.textColor));
+  DrawRun(s, clip, font, dc->DevX(left), dc->DevY(top + tm.tmAscent), text, n, dx,
+          PixelFromColor(dc->state.textColor));
   return TRUE;
 }
 

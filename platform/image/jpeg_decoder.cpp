@@ -94,6 +94,17 @@ Target TargetSize(int width, int height, const DecompressImageInfo& info) {
   return Target{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// A picture whose JFIF density is k times the screen's 96 dots per inch
+// (k from 2 to kMaxDeviceScale) was drawn k times as large as it is meant
+// to be seen: its size in screen pixels is its size in pixels over k.
+constexpr unsigned kScreenDotsPerInch = 96;
+int DrawnScale(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.saw_JFIF_marker || cinfo.density_unit != 1 || cinfo.X_density != cinfo.Y_density) return 1;
+  const unsigned k = cinfo.X_density / kScreenDotsPerInch;
+  const bool whole = cinfo.X_density % kScreenDotsPerInch == 0;
+  return whole && k >= 2 && k <= static_cast<unsigned>(qm::kMaxDeviceScale) ? static_cast<int>(k) : 1;
+}
+
 // Everything the decoding owns, outside the frames that longjmp crosses.
 struct Decoding {
   jpeg_decompress_struct cinfo{};
@@ -101,6 +112,7 @@ struct Decoding {
   SourceManager source{};
   std::unique_ptr<JOCTET[]> ownBuffer;
   qm::Surface decoded;
+  int deviceScale = 1;  // of the bitmap made: the caller's context's
   bool created = false;
 
   ~Decoding() {
@@ -119,8 +131,8 @@ void StoreCmykRow(const JSAMPLE* in, std::uint32_t* out, int width, bool inverte
   }
 }
 
-// Decodes into d.decoded at libjpeg's nearest scale not below `want`.
-// Returns false on any libjpeg failure.
+// Decodes into d.decoded at libjpeg's nearest scale not below `want` (in
+// screen pixels) times d.deviceScale. Returns false on any libjpeg failure.
 bool Decode(Decoding& d, DecompressImageInfo& info, Target* want) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   cinfo.err = jpeg_std_error(&d.error.pub);
@@ -154,11 +166,16 @@ bool Decode(Decoding& d, DecompressImageInfo& info, Target* want) {
       static_cast<long long>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
     return false;
   }
-  *want = TargetSize(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height), info);
+  const int drawn = DrawnScale(cinfo);
+  const int shownWidth = std::max(1, static_cast<int>((cinfo.image_width + drawn / 2) / drawn));
+  const int shownHeight = std::max(1, static_cast<int>((cinfo.image_height + drawn / 2) / drawn));
+  *want = TargetSize(shownWidth, shownHeight, info);
+  const long long wantWidth = static_cast<long long>(want->width) * d.deviceScale;
+  const long long wantHeight = static_cast<long long>(want->height) * d.deviceScale;
   int m = kScaleDenominator;
   while (m > 1 &&
-         (static_cast<long long>(cinfo.image_width) * (m - 1) + kScaleDenominator - 1) / kScaleDenominator >= want->width &&
-         (static_cast<long long>(cinfo.image_height) * (m - 1) + kScaleDenominator - 1) / kScaleDenominator >= want->height) {
+         (static_cast<long long>(cinfo.image_width) * (m - 1) + kScaleDenominator - 1) / kScaleDenominator >= wantWidth &&
+         (static_cast<long long>(cinfo.image_height) * (m - 1) + kScaleDenominator - 1) / kScaleDenominator >= wantHeight) {
     --m;
   }
   cinfo.scale_num = static_cast<unsigned>(m);
@@ -169,7 +186,7 @@ bool Decode(Decoding& d, DecompressImageInfo& info, Target* want) {
 
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
-  d.decoded.Resize(width, height);
+  d.decoded.ResizeForOverwrite(width, height);  // libjpeg writes every row
   JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                           JPOOL_IMAGE, cinfo.output_width * 4, 1)
                             : nullptr;
@@ -199,6 +216,8 @@ HRESULT DecompressImageIndirect(DecompressImageInfo* info) {
     if (!info->pbBuffer || info->dwBufferMax == 0) {
       d->ownBuffer = std::make_unique<JOCTET[]>(kOwnBufferSize);
     }
+    const qm::Surface* target = qm::SurfaceOfDC(info->hdc);
+    d->deviceScale = target ? target->scale() : qm::DeviceScale();
     Target want{};
     if (!Decode(*d, *info, &want)) return E_FAIL;
     qm::Surface& s = d->decoded;
@@ -207,12 +226,20 @@ HRESULT DecompressImageIndirect(DecompressImageInfo* info) {
     for (size_t i = 0, n = static_cast<size_t>(s.width()) * s.height(); i < n; ++i) {
       p[i] &= qm::kPixelRgbMask;
     }
-    if (s.width() != want.width || s.height() != want.height) {
-      qm::Surface scaled(want.width, want.height);
-      const RECT to{0, 0, want.width, want.height};
-      qm::StretchAverage(s, RECT{0, 0, s.width(), s.height()}, scaled, to, to);
+    const int n = d->deviceScale;
+    if (s.width() != want.width * n || s.height() != want.height * n) {
+      qm::Surface scaled = qm::Surface::Scaled(want.width, want.height, n);
+      const RECT to{0, 0, scaled.width(), scaled.height()};
+      // A picture too small for the screen's scale is enlarged smoothly,
+      // not in blocks; otherwise each pixel averages what it covers.
+      if (n > 1 && (s.width() < scaled.width() || s.height() < scaled.height())) {
+        qm::StretchSmooth(s, scaled);
+      } else {
+        qm::StretchAverage(s, RECT{0, 0, s.width(), s.height()}, scaled, to, to);
+      }
       bitmap = qm::CreateBitmapFromSurface(std::move(scaled));
     } else {
+      s.SetScale(n);
       bitmap = qm::CreateBitmapFromSurface(std::move(s));
     }
   } catch (const std::bad_alloc&) {

@@ -4,7 +4,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
 
 // One registered resource; HRSRC points at it.
@@ -63,7 +65,21 @@ HRSRC FindResource(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
   if (!IsOwnModule(hModule) || lpName == nullptr || lpType == nullptr) return nullptr;
   Tables& tables = TheTables();
   std::lock_guard guard(tables.mutex);
-  auto it = tables.byTypeAndName.find({IdOf(lpType), IdOf(lpName)});
+  const ResourceId type = IdOf(lpType), name = IdOf(lpName);
+  const int scale = qm::DeviceScale();
+  if (scale > 1 && !type.text.empty()) {
+    // The nearest version not below the scale, else the largest below.
+    std::vector<int> order;
+    for (int k = scale; k <= qm::kMaxDeviceScale; ++k) order.push_back(k);
+    for (int k = scale - 1; k >= 2; --k) order.push_back(k);
+    for (int k : order) {
+      ResourceId scaled = type;
+      for (char c : "_" + std::to_string(k) + "X") scaled.text += static_cast<char16_t>(c);
+      auto it = tables.byTypeAndName.find({scaled, name});
+      if (it != tables.byTypeAndName.end()) return it->second;
+    }
+  }
+  auto it = tables.byTypeAndName.find({type, name});
   return it == tables.byTypeAndName.end() ? nullptr : it->second;
 }
 

@@ -33,7 +33,12 @@
 HMODULE GetModuleHandle(LPCWSTR lpModuleName);
 
 // hModule null stands for the program's own module. Names and named types
-// match without regard to letter case.
+// match without regard to letter case. A resource of a named type may come
+// in versions drawn for a device scale k (2 to 6), stored under the type's
+// name followed by "_<k>X" ("JPEG_4X"): on a screen drawn at a scale above
+// 1 the version of the nearest scale not below it is found, else the
+// largest below it, else the resource itself. At scale 1 only the resource
+// itself is found.
 HRSRC FindResource(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
 // The data stays valid for the life of the program.

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "db/catalogue.h"
@@ -28,8 +31,16 @@ std::string Words(unsigned seed, int count) {
   return text;
 }
 
+bool Holds(const std::string& path, const std::vector<BYTE>& file) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::vector<BYTE> held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return held == file;
+}
+
 void WriteFile(const std::string& folder, const std::string& name, const std::vector<BYTE>& file) {
   const std::string path = folder + "/" + name + ".gbd";
+  if (Holds(path, file)) return;  // a rename beside another test's listing could hide a name
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary);
@@ -37,6 +48,24 @@ void WriteFile(const std::string& folder, const std::string& name, const std::ve
   }
   std::rename(temp.c_str(), path.c_str());
 }
+
+// Held while the fixtures are written, so the processes starting together
+// write them once.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(::open((folder + "/.fixtures.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 void WriteTexts(const std::string& folder, const std::string& name, const std::vector<std::string>& texts) {
   std::vector<BYTE> file;
@@ -85,11 +114,18 @@ std::vector<std::string> ReferencesTexts() {
 
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
+  FolderLock lock(folder);
   WriteDamagedDatabase(kDamagedName);
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);
   WriteTexts(folder, "references", ReferencesTexts());
+  std::vector<std::string> seek;
+  for (const SeekVerse& v : kSeek) seek.emplace_back(v.stored);
+  WriteTexts(folder, "seek", seek);
+  WriteTexts(folder, "seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
+  WriteTexts(folder, "zMixed", {"(Z 1) zebra water"});
+  WriteFile(folder, "zEmpty", {});
 }
 
 }  // namespace fixtures

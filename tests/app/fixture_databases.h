@@ -25,15 +25,38 @@ inline constexpr char kDamagedName[] = "0damaged";
 // first Location column; these texts.
 std::vector<std::string> ReferencesTexts();
 
+// The Search's database "seek": each verse's stored 8-bit text and the words
+// the rows must show for it.
+struct SeekVerse {
+  const char* stored;
+  const char16_t* words;
+};
+inline constexpr SeekVerse kSeek[] = {
+    {"(Gen 1:1) In the beginning God created", u" In the beginning God created"},      // 0
+    {"(water 1:2) dry land", u" dry land"},                                              // 1
+    {"(Ps 2:3) living water flows", u" living water flows"},                             // 2
+    {"no location: still waters", u"no location: still waters"},                         // 3
+    {"(Sp 1:1) y dijo el \xC1NGEL del SE\xD1OR: \xC9L es", u" y dijo el ÁNGEL del SEÑOR: ÉL es"},  // 4
+    {"(Sp 1:2) el \xE1ngel del se\xF1or, \xE9l", u" el ángel del señor, él"},            // 5
+    {"(Ps 4:5)  two  spaces ", u"  two  spaces "},                                       // 6
+    {"(Gen 1:2) GOD said", u" GOD said"},                                                // 7
+    {"(Jn 4:10) the king\x92s water", u" the king\u2019s water"},                        // 8
+    {")only words", u"only words"},                                                      // 9
+};
 // The 8-bit text of a fixture verse, "(Name N) words...".
 std::string VerseText(const std::string& db, int index);
 
-// Writes the fixture databases beside the executable. Each file is written
-// whole under another name and renamed, so test processes running at once
-// never see half a file.
+// Writes the fixture databases beside the executable: those above, the
+// Search's "seek", "seekελληνικά" (after "seek" in the folder's order) and
+// "zMixed", and "zEmpty", an empty file. Test processes start at once and
+// list the folder, and a listing may miss a name being created or replaced
+// beside it: so the first process writes every database under a lock, each
+// whole under another name and renamed, and the others find them written
+// and change nothing.
 void WriteFixtureDatabases();
 
-// Writes only the damaged file, named `name`.gbd, beside the executable.
+// Writes only the damaged file, named `name`.gbd, beside the executable
+// (a file that already holds these bytes is left alone).
 void WriteDamagedDatabase(const std::string& name);
 
 // Writes one more database of `count` fixture verses, named `name`, beside

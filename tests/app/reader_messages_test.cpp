@@ -33,9 +33,6 @@ CDBPage* OpenDatabasePage() {
 // opened (damaged, empty, gone): a message names the file and why, and the
 // main window stays at the verse of the database it had.
 TEST_F(ReaderTest, ADatabaseChosenThatCannotBeOpenedIsNamedAndTheReaderStays) {
-  {
-    std::ofstream empty(GetInstallDir().ToUtf8() + "/zEmpty.gbd", std::ios::binary);
-  }
   struct Case {
     const char* chosen;
     UINT command;
@@ -70,7 +67,9 @@ TEST_F(ReaderTest, ADatabaseChosenThatCannotBeOpenedIsNamedAndTheReaderStays) {
     EXPECT_EQ(caption, u"Database");
     const std::u16string said = u"The verse database " + CString::FromUtf8(c.chosen).str() + u".gbd could not be opened: ";
     EXPECT_EQ(text.rfind(said, 0), 0u) << Utf8(text);
-    if (c.reason) EXPECT_NE(text.find(CString::FromUtf8(c.reason).str()), std::u16string::npos) << Utf8(text);
+    if (c.reason) {
+      EXPECT_NE(text.find(CString::FromUtf8(c.reason).str()), std::u16string::npos) << Utf8(text);
+    }
     EXPECT_GT(text.size(), said.size() + 2) << Utf8(text);
     EXPECT_EQ(dlg.m_strDBName, CString(u"short"));
     EXPECT_EQ(dlg.GetVerseCount(), fixtures::kShortCount);

@@ -21,31 +21,10 @@ using reader_test::ReaderTest;
 
 namespace {
 
-// The database "seek": each verse's stored 8-bit text and the words the
-// rows must show for it.
-struct Verse {
-  const char* stored;
-  const char16_t* words;
-};
-const Verse kSeek[] = {
-    {"(Gen 1:1) In the beginning God created", u" In the beginning God created"},      // 0
-    {"(water 1:2) dry land", u" dry land"},                                              // 1
-    {"(Ps 2:3) living water flows", u" living water flows"},                             // 2
-    {"no location: still waters", u"no location: still waters"},                         // 3
-    {"(Sp 1:1) y dijo el \xC1NGEL del SE\xD1OR: \xC9L es", u" y dijo el ÁNGEL del SEÑOR: ÉL es"},  // 4
-    {"(Sp 1:2) el \xE1ngel del se\xF1or, \xE9l", u" el ángel del señor, él"},            // 5
-    {"(Ps 4:5)  two  spaces ", u"  two  spaces "},                                       // 6
-    {"(Gen 1:2) GOD said", u" GOD said"},                                                // 7
-    {"(Jn 4:10) the king\x92s water", u" the king\u2019s water"},                        // 8
-    {")only words", u"only words"},                                                      // 9
-};
-constexpr const char16_t* kNotFound = u"NOT FOUND!";
+using fixtures::kSeek;
+using fixtures::SeekVerse;
 
-// "seekελληνικά", the database after "seek" in the folder's order. Tests
-// running at once write it alike.
-void WriteGreekDatabase() {
-  fixtures::WriteDatabaseOf("seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
-}
+constexpr const char16_t* kNotFound = u"NOT FOUND!";
 
 // The client area of a dialog while the input panel is up: 26 to 214.
 constexpr int kClientHeightWithPanel = 188;
@@ -54,13 +33,6 @@ class SearchTest : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    static const bool written = [] {
-      std::vector<std::string> texts;
-      for (const Verse& v : kSeek) texts.emplace_back(v.stored);
-      fixtures::WriteDatabaseOf("seek", texts);
-      return true;
-    }();
-    (void)written;
   }
 
   // The Search dialog open over the main window, or null.
@@ -382,8 +354,6 @@ TEST_F(SearchTest, WhereMatchCaseCannotBeStoredAMessageSaysSoAndTheHitIsShown) {
 // database chosen there is the one searched, and the rows of a search on
 // the one before go.
 TEST_F(SearchTest, TheRangeBoxNamesTheDatabaseSearched) {
-  fixtures::WriteDatabaseOf("zMixed", {"(Z 1) zebra water"});
-  WriteGreekDatabase();
   std::vector<std::u16string> expected;
   for (CString name : ListDatabasesIn(GetInstallDir())) {
     name.MakeUpper();
@@ -424,7 +394,9 @@ TEST_F(SearchTest, TheRangeBoxNamesTheDatabaseSearched) {
     for (int i = 0; i < c.downs; ++i) driver_.Key(VK_DOWN);
     driver_.Then([&] {
       dlg.m_comboRange.GetWindowText(searched);
-      if (c.downs > 0) EXPECT_EQ(dlg.m_listResults.GetItemCount(), 0) << "rows of the database before";
+      if (c.downs > 0) {
+        EXPECT_EQ(dlg.m_listResults.GetItemCount(), 0) << "rows of the database before";
+      }
     });
     Search(u"wept", false);
     driver_.Then([&] { rows = Rows(&dlg); });
@@ -474,7 +446,6 @@ TEST_F(SearchTest, ADatabaseChosenInTheRangeBoxThatCannotBeOpenedIsNamed) {
 // switches to it, as "Select Bible" does, and shows that verse from its
 // first line; the database is then the one stored.
 TEST_F(SearchTest, AHitFromAnotherDatabaseSwitchesTheReaderToIt) {
-  WriteGreekDatabase();
   Store([](ReaderSettings& s) {
     s.m_strDBName = u"seek";
     s.m_nVerseIndex = 5;

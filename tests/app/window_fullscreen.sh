@@ -21,9 +21,9 @@ VIEW=(70 307); FONT_SIZE=(90 187)
 turned90() { echo $((319 - $2)),$1; }
 turned270() { echo $2,$((239 - $1)); }
 
-# What the display must show: the reader's own screenshot, turned by the
-# reader (taps given as points of the turned picture), scaled with
-# `convert -sample` and laid on black at LEFT,TOP. The navigation bar, whose
+# What the display must show: the reader's own screenshot at the window's
+# scale, turned by the reader (taps given as points of the turned picture),
+# laid on black at LEFT,TOP. The navigation bar, whose
 # clock moves on, is painted over (MASK, a rectangle of the display) here
 # and in every look at the display.
 expected() {  # expected NAME ROTATION DISPLAY_SIZE SCALE LEFT TOP MASK [TAP...]
@@ -31,9 +31,9 @@ expected() {  # expected NAME ROTATION DISPLAY_SIZE SCALE LEFT TOP MASK [TAP...]
   shift 7
   local taps=()
   for t in "$@"; do taps+=(--tap "$t"); done
-  "$reader" --clock 09:41 --rotate "$rotation" "${taps[@]}" --screenshot "$work/$name-screen.png" ||
-    fail "no screenshot for $name"
-  convert -size "$size" xc:black \( "$work/$name-screen.png" -sample "$((scale * 100))%" \) \
+  "$reader" --clock 09:41 --rotate "$rotation" --scale "$scale" "${taps[@]}" \
+    --screenshot "$work/$name-screen.png" || fail "no screenshot for $name"
+  convert -size "$size" xc:black "$work/$name-screen.png" \
     -geometry "+$left+$top" -composite -fill black -draw "rectangle $mask" "$work/$name.png"
 }
 # Whether the display (or with WINDOW, the window) shows the picture NAME.

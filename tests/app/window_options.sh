@@ -30,8 +30,8 @@ pixel() {
   shot "$work/probe.png"
   convert "$work/probe.png" -format "%[pixel:p{$(($1 * scale)),$(($2 * scale))}]" info:
 }
-# The title bar of a window screenshot, at device size.
-title_bar() { convert "$1" -sample "$((100 / scale))%" -crop 240x22+0+26 +repage "$2"; }
+# The title bar of a window screenshot.
+title_bar() { convert "$1" -crop "$((240 * scale))x$((22 * scale))+0+$((26 * scale))" +repage "$2"; }
 
 TAB_STRIP="srgb(232,234,238)"     # left of the sheet's first tab
 LIST_FRAME="srgb(96,100,110)"     # the frame of an open list
@@ -82,8 +82,8 @@ grep -q '"BgImage"=dword:00000001' "$QUILLMERE_REGISTRY" || fail "the second pic
 grep -q '"FontName"="Courier New"' "$QUILLMERE_REGISTRY" && fail "the face chosen was not stored"
 
 # Started again, the reader shows what the window showed.
-"$app" --screenshot "$work/again.png"
-convert "$work/again.png" -crop 240x268+0+26 +repage "$work/again-area.png"
+"$app" --scale "$scale" --screenshot "$work/again.png"
+work_area "$work/again.png" "$work/again-area.png"
 work_area "$work/select.png" "$work/select-area.png"
 same "$work/select-area.png" "$work/again-area.png" || fail "the restart looks different"
 echo "window options: ok"

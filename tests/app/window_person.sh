@@ -31,8 +31,8 @@ key() { xdotool key --window "$wid" "$@"; }
 expected() {  # expected NAME VERSE_INDEX SIZE
   printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tarnwick\\Quillmere\\Init]\n"Size"=dword:%s\n"FontName"="Courier New"\n"VerseInx"=dword:%08x\n"DBName"="psalm"\n' \
     "$3" "$2" >"$work/$1.reg"
-  QUILLMERE_REGISTRY="$work/$1.reg" "$app" --screenshot "$work/$1.png" || fail "no picture of $1"
-  convert "$work/$1.png" -crop 240x268+0+26 +repage "$work/$1-area.png"
+  QUILLMERE_REGISTRY="$work/$1.reg" "$app" --scale "$scale" --screenshot "$work/$1.png" || fail "no picture of $1"
+  work_area "$work/$1.png" "$work/$1-area.png"
 }
 # Waits until the window shows the expected work area: the reader has then
 # handled everything sent to it before. The test's time limit is the clock.
@@ -74,7 +74,7 @@ grep -q '"Size"=dword:ffffffec' "$QUILLMERE_REGISTRY" || fail "Large was not sto
 grep -q '"VerseInx"=dword:00000002' "$QUILLMERE_REGISTRY" || fail "the verse was not stored"
 
 # Started again, the reader shows what was there at ok.
-"$app" --screenshot "$work/again.png"
-convert "$work/again.png" -crop 240x268+0+26 +repage "$work/again-area.png"
+"$app" --scale "$scale" --screenshot "$work/again.png"
+work_area "$work/again.png" "$work/again-area.png"
 same "$work/large-area.png" "$work/again-area.png" || fail "the restart looks different"
 echo "window: ok"

@@ -47,8 +47,9 @@ is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 is_not() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 # Whether two pictures are the same, pixel for pixel.
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
-# The work area of a window screenshot, at device size.
-work_area() { convert "$1" -sample "$((100 / scale))%" -crop 240x268+0+26 +repage "$2"; }
+# The work area of a picture of the screen at the window's scale (the
+# window's own, or the reader's --screenshot at --scale "$scale").
+work_area() { convert "$1" -crop "$((240 * scale))x$((268 * scale))+0+$((26 * scale))" +repage "$2"; }
 # One xdotool run moves and presses, so a press cannot overtake its move.
 at() { echo mousemove --window "$wid" $(($1 * scale + 1)) $(($2 * scale + 1)); }
 tap() { xdotool $(at "$1" "$2") click 1; }

@@ -14,6 +14,8 @@ struct JpegOptions {
   bool progressive = false;
   // Four inks with Adobe's marker; stored as the inverted inks R, G, B, 255.
   bool cmyk = false;
+  // The JFIF density in dots per inch; 0: none (an aspect ratio of 1:1).
+  int dotsPerInch = 0;
 };
 
 // `pixel` gives 0x00RRGGBB for (x, y).

@@ -6,7 +6,9 @@
 
 namespace {
 
-TEST(Icons, ProgramIconHasBothSizes) {
+// 16 and 32 pixels for the screen, 128 for the 32-pixel icon on a screen
+// drawn at 4 times.
+TEST(Icons, ProgramIconHasItsSizes) {
   HICON icon = LoadIcon(GetModuleHandle(nullptr), MAKEINTRESOURCE(128));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(128)), icon) << "icons are shared";
@@ -14,7 +16,7 @@ TEST(Icons, ProgramIconHasBothSizes) {
   struct Case {
     int asked;
     int given;
-  } cases[] = {{32, 32}, {16, 16}, {20, 32}, {8, 16}, {48, 32}};
+  } cases[] = {{32, 32}, {16, 16}, {20, 32}, {8, 16}, {48, 128}, {96, 128}, {128, 128}, {300, 128}};
   for (const Case& c : cases) {
     const qm::IconImage* image = qm::IconImageFor(icon, c.asked);
     ASSERT_NE(image, nullptr);

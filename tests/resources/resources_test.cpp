@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
 
 namespace {
@@ -81,6 +82,27 @@ TEST(Resources, TypedDataRegisteredInCode) {
   static const int menuBar[] = {3, 32771, 32780, 32804};
   EXPECT_TRUE(qm::RegisterResourceObject(RT_MENUBAR, 129, menuBar));
   EXPECT_NE(FindResource(nullptr, MAKEINTRESOURCE(129), RT_RCDATA), nullptr);
+}
+
+// Versions of a picture drawn for device scales 2 and 4, beside the picture
+// itself: the nearest not below the screen's scale, else the largest
+// below, else the picture; at scale 1 always the picture.
+TEST(Resources, VersionsForADeviceScale) {
+  static const char plain[] = "1", twice[] = "2", fourTimes[] = "4";
+  ASSERT_TRUE(qm::RegisterResource(u"Picture", 31, plain, 1));
+  ASSERT_TRUE(qm::RegisterResource(u"Picture_2X", 31, twice, 1));
+  ASSERT_TRUE(qm::RegisterResource(u"PICTURE_4x", 31, fourTimes, 1));
+  ASSERT_TRUE(qm::RegisterResource(u"Picture", 32, plain, 1));  // no versions
+  const int before = qm::DeviceScale();
+  const std::string expected[] = {"", "1", "2", "4", "4", "4", "4"};
+  for (int scale = 1; scale <= qm::kMaxDeviceScale; ++scale) {
+    qm::SetDeviceScale(scale);
+    EXPECT_EQ(ResourceBytes(MAKEINTRESOURCE(31), u"picture"), expected[scale]) << scale;
+    EXPECT_EQ(ResourceBytes(MAKEINTRESOURCE(32), u"Picture"), "1") << scale;
+  }
+  qm::SetDeviceScale(3);
+  EXPECT_EQ(ResourceBytes(MAKEINTRESOURCE(31), u"Picture_2X"), "2") << "a version asked for by name";
+  qm::SetDeviceScale(before);
 }
 
 const qm::StringTableRegistrar kStrings{{32773, u"Bible"}, {32782, u"View"}, {32801, u"Action"}};

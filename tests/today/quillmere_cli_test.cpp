@@ -165,8 +165,14 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
     qmtest::CommandResult r = qmtest::RunCommand(scratch, program, "--screenshot " + qmtest::ShellQuote(c.path));
     EXPECT_EQ(r.status, 0) << c.path << ": " << r.err;
     EXPECT_EQ(r.err, "") << c.path;
-    if (!c.written.empty()) EXPECT_TRUE(IsPng(c.written)) << c.written;
+    if (!c.written.empty()) {
+      EXPECT_TRUE(IsPng(c.written)) << c.written;
+    }
   }
+  // Standard output, a pipe here: the picture goes down it.
+  qmtest::CommandResult piped = qmtest::RunCommand(scratch, program, "--screenshot /dev/stdout");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "to-old.png"));
   EXPECT_TRUE(std::filesystem::is_symlink(scratch / "dangling.png"));
   EXPECT_TRUE(std::filesystem::is_character_file(scratch / "null"));
@@ -248,7 +254,9 @@ TEST(QuillmereCommandLine, AnUnsupportedCodePageIsRefusedInOneLine) {
                             "Windows-1258 (as \"WINDOWS-1251\", \"CP1251\" or \"1251\"), and Windows-1252 is "
                             "used when it is unset\n");
     }
-    if (c.shown == nullptr) EXPECT_EQ(today.out.rfind("(DAYS) Day ", 0), 0u) << c.value << ": " << today.out;
+    if (c.shown == nullptr) {
+      EXPECT_EQ(today.out.rfind("(DAYS) Day ", 0), 0u) << c.value << ": " << today.out;
+    }
   }
   ::unsetenv("QUILLMERE_CODEPAGE");
 }

@@ -251,6 +251,25 @@ TEST(QuillmereDb, ImportNeverWritesOverItsOwnUsfmFiles) {
   EXPECT_EQ(dir.Read("usfm/02-GEN.usfm"), genesis);
 }
 
+// A code page the reader refuses is refused by the tool too, in the same
+// words, before any work.
+TEST(QuillmereDb, AnUnsupportedCodePageIsRefusedInOneLine) {
+  qmtest::TempDir dir;
+  dir.Write("verses.txt", "Gen 1:1\tIn the beginning\n");
+  ::setenv("QUILLMERE_CODEPAGE", "KOI8-R", 1);
+  Result refused = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / "out.gbd"));
+  ::unsetenv("QUILLMERE_CODEPAGE");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "quillmere-db: QUILLMERE_CODEPAGE=KOI8-R is not a supported code page; it may name "
+                         "Windows-874 or Windows-1250 to Windows-1258 (as \"WINDOWS-1251\", \"CP1251\" or "
+                         "\"1251\"), and Windows-1252 is used when it is unset\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.gbd"));
+  ::setenv("QUILLMERE_CODEPAGE", "cp1252", 1);
+  Result built = RunTool(dir, "build " + ShellQuote(dir / "verses.txt") + " " + ShellQuote(dir / "out.gbd"));
+  ::unsetenv("QUILLMERE_CODEPAGE");
+  EXPECT_EQ(built.status, 0) << built.err;
+}
+
 TEST(QuillmereDb, ASourceThatCannotBeReadSaysWhy) {
   qmtest::TempDir dir;
   const std::string out = " " + ShellQuote(dir / "out.gbd");

@@ -67,13 +67,14 @@ click $(where item Red)
 wait_for '^command 9021$'
 wait_for '^shot$' 2
 
-pixel=$("$probe" "$shot" 200 153)
+# The shot is the screen as drawn for the window: `scale` times as large.
+pixel=$("$probe" "$shot" $((200 * scale)) $((153 * scale)))
 if [ "$pixel" != "FF0000" ]; then
   echo "FAIL: the swatch is $pixel after choosing Red"
   exit 1
 fi
 # The menus closed: the popups' area shows the dialog again (white).
-pixel=$("$probe" "$shot" 100 270)
+pixel=$("$probe" "$shot" $((100 * scale)) $((270 * scale)))
 if [ "$pixel" != "FFFFFF" ]; then
   echo "FAIL: the menu area is $pixel, not the dialog's white"
   exit 1

@@ -304,6 +304,12 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") return out << kOverview, kExitOk;
+  // The reader refuses such a code page; a database made or read in another
+  // than the one asked for would be nonsense.
+  if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
+    err << "quillmere-db: " << refusal << "\n";
+    return kExitUsage;
+  }
   if (command == "build") return Build(rest, out, err);
   if (command == "dump") return Dump(rest, out, err);
   if (command == "check") return Check(rest, out, err);

@@ -180,7 +180,7 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
       bible.emptyVerses.push_back({book, chapter, verse, location, FirstNoteText(raw)});
       continue;
     }
-    bible.verses.push_back({book, chapter, verse, verse, location, std::move(words)});
+    bible.verses.push_back({book, chapter, verse, verse, location, std::move(words), {}});
     lastStored = here;
   }
   if (bible.verses.empty()) {

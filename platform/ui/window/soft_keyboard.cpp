@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,7 +66,7 @@ constexpr COLORREF kKeyFace = RGB(255, 255, 255);
 constexpr COLORREF kKeyEdge = RGB(150, 154, 162);
 constexpr COLORREF kToggled = RGB(200, 204, 212);
 // The labels' font: at this size an accented capital and a descender, on
-// one baseline, fit inside a key's frame.
+// one baseline, fit inside a key's frame (LabelLineTop).
 constexpr int kLabelHeight = -10;
 
 HFONT KeyFont() {
@@ -94,70 +93,20 @@ std::u16string LabelOf(const Key& k, bool capitals, bool accents) {
   }
 }
 
-// The rows a label's ink covers, counted from the top of its line of text
-// (bottom excluded), measured once by drawing it: accents reach above the
-// font's ascent.
-struct InkRows {
-  int top = 0;
-  int bottom = 0;
-};
-
-InkRows InkOf(const std::u16string& label) {
-  static std::map<std::u16string, InkRows> measured;
-  const auto found = measured.find(label);
-  if (found != measured.end()) return found->second;
-  constexpr int kWidth = 64;
-  constexpr int kHeight = 32;
-  constexpr int kLineTop = 8;  // room above the line for what reaches over it
-  InkRows ink;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = dc ? CreateCompatibleBitmap(dc, kWidth, kHeight) : nullptr;
-  if (bitmap != nullptr) {
-    const HGDIOBJ old = SelectObject(dc, bitmap);
-    FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
-    DrawLabel(dc, label, RECT{0, kLineTop, kWidth, kHeight}, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP,
-              KeyFont(), RGB(0, 0, 0));
-    int top = -1;
-    int bottom = -1;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
-          if (top < 0) top = y;
-          bottom = y + 1;
-          break;
-        }
-      }
-    }
-    if (top >= 0) ink = InkRows{top - kLineTop, bottom - kLineTop};
+// A label's line of text, centred in its key with a row to spare above
+// the font's ascent: the accents of capitals reach that far.
+int LabelLineTop(const RECT& face) {
+  static const int lineHeight = [] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, KeyFont());
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
-    DeleteObject(bitmap);
-  }
-  if (dc != nullptr) DeleteDC(dc);
-  measured.emplace(label, ink);
-  return ink;
-}
-
-// The rows the ink of every label covers, on either layer, in capitals or
-// not: all labels share one baseline, placed so that this fits inside a
-// key's frame.
-InkRows LabelsInk() {
-  static const InkRows all = [] {
-    InkRows rows{0, 0};
-    for (const std::array<Row, 5>* layer : {&kLatinLayer, &kAccentLayer}) {
-      for (bool capitals : {false, true}) {
-        for (Row row : *layer) {
-          for (const Key& k : row) {
-            const InkRows ink = InkOf(LabelOf(k, capitals, layer == &kAccentLayer));
-            if (ink.bottom <= ink.top) continue;
-            rows.top = std::min(rows.top, ink.top);
-            rows.bottom = std::max(rows.bottom, ink.bottom);
-          }
-        }
-      }
-    }
-    return rows;
+    DeleteDC(dc);
+    return static_cast<int>(tm.tmHeight);
   }();
-  return all;
+  constexpr int kAccentRow = 1;
+  return face.top + (face.bottom - face.top - (lineHeight + kAccentRow)) / 2 + kAccentRow;
 }
 
 const char16_t* ActionName(Action action) {
@@ -339,9 +288,7 @@ class SoftKeyboardBehaviour final : public WindowBehaviour {
         Arrow(hdc, face, k.action != Action::kRight, k.action == Action::kBack, ink);
         continue;
       }
-      // Across, the label is centred; down, the ink of all labels is.
-      const InkRows rows = LabelsInk();
-      const int lineTop = (face.top + face.bottom - (rows.bottom - rows.top)) / 2 - rows.top;
+      const int lineTop = LabelLineTop(face);
       DrawLabel(hdc, Label(k), RECT{face.left + 1, lineTop, face.right - 1, face.bottom},
                 DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP, KeyFont(), ink);
     }

@@ -108,21 +108,35 @@ void WindowSystem::PaintTree(Window* w, std::vector<RECT>& painted) {
   for (Window* c : children) PaintTree(c, painted);
 }
 
+void WindowSystem::FollowDeviceScale() {
+  const int scale = DeviceScale();
+  if (screen_.scale() == scale) return;
+  screen_.ResizeScaled(kScreenWidth, kScreenHeight, scale, PixelFromColor(theme::kDesktop));
+  for (Window* t : topLevels_) {
+    t->store.ResizeScaled(t->Width(), t->Height(), scale, PixelFromColor(t->windowClass->background));
+    Invalidate(t, nullptr, true);  // its children follow when it paints
+  }
+  InvalidateScreen(RECT{0, 0, kScreenWidth, kScreenHeight});
+}
+
 void WindowSystem::Compose() {
   if (Empty(screenDamage_)) return;
   const RECT d = screenDamage_;
   screenDamage_ = RECT{0, 0, 0, 0};
   const std::uint32_t desktop = PixelFromColor(theme::kDesktop);
-  for (int y = d.top; y < d.bottom; ++y) {
-    std::fill(screen_.Row(y) + d.left, screen_.Row(y) + d.right, desktop);
+  // Screen rectangles, copied in device pixels: the stores have the
+  // screen's scale.
+  const int n = screen_.scale();
+  for (int y = d.top * n; y < d.bottom * n; ++y) {
+    std::fill(screen_.Row(y) + d.left * n, screen_.Row(y) + d.right * n, desktop);
   }
   for (Window* t : topLevels_) {
     if (!ShownOnScreen(t)) continue;
     RECT r = Intersect(d, t->rect);
     if (Empty(r)) continue;
-    for (int y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* src = t->store.Row(y - t->rect.top) + (r.left - t->rect.left);
-      std::copy(src, src + (r.right - r.left), screen_.Row(y) + r.left);
+    for (int y = r.top * n; y < r.bottom * n; ++y) {
+      const std::uint32_t* src = t->store.Row(y - t->rect.top * n) + (r.left - t->rect.left) * n;
+      std::copy(src, src + (r.right - r.left) * n, screen_.Row(y) + r.left * n);
     }
   }
   backend().Present(screen_, d);

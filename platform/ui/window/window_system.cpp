@@ -89,7 +89,11 @@ const WindowClass* FindWindowClass(std::u16string_view name) {
   return nullptr;
 }
 
-void SetBackend(Backend* backend) { g_backend = backend; }
+void SetBackend(Backend* backend) {
+  g_backend = backend;
+  SetDeviceScale(backend ? backend->DeviceScale() : 1);
+  WindowSystem::Get().FollowDeviceScale();
+}
 Backend* GetBackend() { return g_backend; }
 
 int Backend::UtcOffsetSeconds(std::int64_t nowMs) {
@@ -118,7 +122,8 @@ WindowSystem& WindowSystem::Get() {
 }
 
 WindowSystem::WindowSystem()
-    : screen_(kScreenWidth, kScreenHeight, PixelFromColor(theme::kDesktop)), workArea_(theme::kWorkArea) {
+    : screen_(Surface::Scaled(kScreenWidth, kScreenHeight, DeviceScale(), PixelFromColor(theme::kDesktop))),
+      workArea_(theme::kWorkArea) {
   RegisterBuiltinClasses();
 }
 
@@ -169,7 +174,7 @@ Window* WindowSystem::Create(DWORD exStyle, std::u16string_view className, LPCWS
     auto pos = std::find_if(topLevels_.begin(), topLevels_.end(),
                             [&](Window* t) { return t->band > w->band; });
     topLevels_.insert(pos, w);
-    w->store.Resize(w->Width(), w->Height(), PixelFromColor(cls->background));
+    w->store.ResizeScaled(w->Width(), w->Height(), screen_.scale(), PixelFromColor(cls->background));
   }
   live_.insert(w);
   if (pendingAttach_) {

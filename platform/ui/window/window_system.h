@@ -163,6 +163,9 @@ class WindowSystem {
   // another pass is due before the loop waits.
   bool PaintPass();
   void Compose();
+  // The screen and every window's store take the device scale (set with
+  // the back end), and everything is painted again.
+  void FollowDeviceScale();
   const Surface& Screen() const { return screen_; }
   HDC BeginPaint(Window* w, PAINTSTRUCT* ps);
   void EndPaint(Window* w, const PAINTSTRUCT* ps);

@@ -121,7 +121,8 @@ void WindowSystem::SetRect(Window* w, RECT rect) {
   const bool resized = (rect.right - rect.left) != w->Width() || (rect.bottom - rect.top) != w->Height();
   w->rect = rect;
   if (!w->parent && resized) {
-    w->store.Resize(w->Width(), w->Height(), PixelFromColor(w->windowClass->background));
+    w->store.ResizeScaled(w->Width(), w->Height(), screen_.scale(),
+                          PixelFromColor(w->windowClass->background));
   }
   if (resized) Send(w, WM_SIZE, 0, MAKELPARAM(w->Width(), w->Height()));
   if (!shown) return;

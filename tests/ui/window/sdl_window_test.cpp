@@ -40,6 +40,32 @@ TEST(SdlWindow, ScaleShrinksUntilTheScreenFitsTheDesktop) {
   }
 }
 
+// Without --scale: the largest whole factor, up to 6, whose window takes at
+// most 85% of the usable height (and fits its width).
+TEST(SdlWindow, AWindowWithoutAScaleFitsEightyFivePerCentOfTheDesktop) {
+  using qm::Rotation;
+  struct Case {
+    int usableWidth, usableHeight;
+    Rotation rotation;
+    int expected;
+  };
+  const Case cases[] = {
+      {1920, 1040, Rotation::k0, 2},   // 884 rows: 640 fit, 960 do not
+      {2560, 1400, Rotation::k0, 3},   // 1190 rows: 960
+      {3840, 2100, Rotation::k0, 5},   // 1785 rows: 1600
+      {7680, 4280, Rotation::k0, 6},   // room for 11: at most 6
+      {1366, 740, Rotation::k0, 1},    // 629 rows: only 320
+      {1920, 1040, Rotation::k90, 3},  // turned, 240 rows a time: 720
+      {800, 1900, Rotation::k0, 3},    // tall enough for 5, but 960 wide is not
+      {320, 240, Rotation::k0, 1},     // nothing fits: the smallest all the same
+      {1600, 2000, Rotation::k0, 5},   // the window test's display: 1700 rows
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qm::AutomaticScale(c.usableWidth, c.usableHeight, c.rotation), c.expected)
+        << c.usableWidth << "x" << c.usableHeight << " turned " << static_cast<int>(c.rotation);
+  }
+}
+
 TEST(SdlWindow, KeysMapToVirtualKeysAndTheKeypadFollowsNumLock) {
   struct Case {
     int sdlKey;
