@@ -326,7 +326,6 @@ TEST(ListView, ADividerDoubleTappedFitsItsColumnToTheWidestCellInView) {
     qm::TestDriver driver;
     CListDlg dlg(kReportDialog, 2000);
     int fit = -1, width = -1, top = -1;
-    Activation tapped{};
     int verseInk = 0;
     driver.Then([&] {
       dlg.m_list.Scroll(CSize(0, c.scrollRows * dlg.Row(0).Height()));
