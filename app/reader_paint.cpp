@@ -84,7 +84,9 @@ BOOL CReaderDlg::DrawVerseText(CDC* pDC, CString words) {
   // Words are drawn as stored: an ampersand is text, not a mnemonic mark.
   for (const verse_layout::PlacedWord& placed : layout.words) {
     RECT rect = placed.rect;
-    pDC->DrawText(wordList[static_cast<size_t>(placed.index)], &rect, DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    const CString& word = wordList[static_cast<size_t>(placed.index)];
+    const CString piece = placed.length < 0 ? word : word.Mid(placed.start, placed.length);
+    pDC->DrawText(piece, &rect, DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   }
   return layout.moreBelow;
 }

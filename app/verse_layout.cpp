@@ -1,5 +1,6 @@
 #include "app/verse_layout.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace verse_layout {
@@ -90,11 +91,70 @@ Layout PlaceWords(const std::vector<SIZE>& sizes, int firstLine) {
   return layout;
 }
 
+namespace {
+
+// A piece of a word: the whole word, or a part of one too wide for a line.
+struct Piece {
+  int word;
+  int start;
+  int length;
+};
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// The most characters of `word` from `start` that fit the text width, at
+// least one (or one surrogate pair), found by halving.
+int FittingLength(const CString& word, int start, const MeasureWord& measure) {
+  constexpr Coord kWidth = kTextRight - kTextLeft;
+  const int rest = word.GetLength() - start;
+  int fits = 0;
+  int tooMany = rest + 1;
+  while (tooMany - fits > 1) {
+    const int n = fits + (tooMany - fits) / 2;
+    if (measure(word.Mid(start, n)).cx <= kWidth) {
+      fits = n;
+    } else {
+      tooMany = n;
+    }
+  }
+  if (fits > 0 && fits < rest && IsHighSurrogate(word.GetAt(start + fits - 1))) --fits;
+  if (fits == 0) fits = rest > 1 && IsHighSurrogate(word.GetAt(start)) ? 2 : 1;
+  return std::min(fits, rest);
+}
+
+}  // namespace
+
 Layout LayoutVerse(const std::vector<CString>& words, const MeasureWord& measure, int firstLine) {
+  constexpr Coord kWidth = kTextRight - kTextLeft;
   std::vector<SIZE> sizes;
+  std::vector<Piece> pieces;
   sizes.reserve(words.size());
-  for (const CString& word : words) sizes.push_back(measure(word));
-  return PlaceWords(sizes, firstLine);
+  pieces.reserve(words.size());
+  for (size_t i = 0; i < words.size(); ++i) {
+    const CString& word = words[i];
+    const int index = static_cast<int>(i);
+    const SIZE size = measure(word);
+    if (size.cx <= kWidth || word.GetLength() <= 1) {
+      sizes.push_back(size);
+      pieces.push_back({index, 0, -1});
+      continue;
+    }
+    // Each piece but the last fills a line: the next one cannot join it.
+    for (int start = 0; start < word.GetLength();) {
+      const int length = FittingLength(word, start, measure);
+      sizes.push_back(measure(word.Mid(start, length)));
+      pieces.push_back({index, start, length});
+      start += length;
+    }
+  }
+  Layout layout = PlaceWords(sizes, firstLine);
+  for (PlacedWord& placed : layout.words) {
+    const Piece& piece = pieces[static_cast<size_t>(placed.index)];
+    placed.index = piece.word;
+    placed.start = piece.start;
+    placed.length = piece.length;
+  }
+  return layout;
 }
 
 }  // namespace verse_layout

@@ -36,8 +36,10 @@ std::vector<CString> SplitWords(const CString& text);
 std::vector<int> JustificationGaps(const std::vector<SIZE>& sizes);
 
 struct PlacedWord {
-  int index;  // position of the word in the split text
-  RECT rect;  // where the word is drawn, centred
+  int index;       // position of the word in the split text
+  RECT rect;       // where the word is drawn, centred
+  int start = 0;   // the word's characters drawn here: from start,
+  int length = -1; // this many (-1: to the end of the word)
 };
 
 struct Layout {
@@ -49,7 +51,11 @@ struct Layout {
 // y = 25, and stops at the first word whose bottom would pass 270.
 Layout PlaceWords(const std::vector<SIZE>& sizes, int firstLine);
 
-// Measures each word once with the given function and places the words.
+// Measures each word once with the given function (and the pieces of a
+// word too wide) and places the words. A word wider than the text width is broken where it reaches the right
+// margin, as DrawText breaks it: it starts a line of its own and goes on
+// at the start of the next line; its pieces are PlacedWords of the same
+// index, each naming its characters (a surrogate pair is never split).
 using MeasureWord = std::function<SIZE(const CString& word)>;
 Layout LayoutVerse(const std::vector<CString>& words, const MeasureWord& measure, int firstLine);
 

@@ -75,12 +75,16 @@ constexpr std::array<DialogItemTemplate, 5> kDatabasePageItems = {{
 constexpr DialogTemplate kDatabasePage{kPageStyle, 0, 0, 0, 137, 156, u"Database", kDialogPointSize, kDialogFace,
                                        kDatabasePageItems};
 
+// Dialog base units are 7 by 13: 137 units across are the screen's 240
+// pixels, and a control that reaches further is cut off at the edge. The
+// controls that run to the right edge are 137 units wide for that reason.
+
 // ---- Dialog 151: the About box; the picture and title are painted above
-// the three-line notice.
+// the three-line notice, all centred on the screen.
 constexpr std::array<DialogItemTemplate, 3> kAboutItems = {{
-    {qm::kStaticClass, u"Quillmere for Linux", IDC_STATIC, 0, 120, 135, 8, SS_CENTER},
-    {qm::kStaticClass, u"Bible texts: public domain", IDC_STATIC, 0, 130, 135, 8, SS_CENTER},
-    {qm::kStaticClass, u"Program: MIT licence", IDC_STATIC, 0, 140, 135, 8, SS_CENTER},
+    {qm::kStaticClass, u"Quillmere for Linux", IDC_STATIC, 0, 120, 137, 8, SS_CENTER},
+    {qm::kStaticClass, u"Bible texts: public domain", IDC_STATIC, 0, 130, 137, 8, SS_CENTER},
+    {qm::kStaticClass, u"Program: MIT licence", IDC_STATIC, 0, 140, 137, 8, SS_CENTER},
 }};
 constexpr DialogTemplate kAboutDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 137, 156,
@@ -90,9 +94,9 @@ constexpr DialogTemplate kAboutDialog{
 // Range box's edit field is made read-only when the dialog starts.
 constexpr std::array<DialogItemTemplate, 6> kSearchItems = {{
     {qm::kComboBoxClass, nullptr, IDC_PHRASE, 0, 1, 95, 70, kComboStyle},
-    {qm::kButtonClass, u"Search", IDC_SEARCH, 97, 0, 42, 14, kSunkenButton, WS_EX_CLIENTEDGE},
+    {qm::kButtonClass, u"Search", IDC_SEARCH, 97, 0, 40, 14, kSunkenButton, WS_EX_CLIENTEDGE},
     {qm::kButtonClass, u"Match Case", IDC_MATCH_CASE, 87, 17, 50, 10, BS_AUTOCHECKBOX},
-    {qm::kListViewClass, nullptr, IDC_RESULTS, 0, 30, 138, 123, LVS_LIST | LVS_SINGLESEL | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
+    {qm::kListViewClass, nullptr, IDC_RESULTS, 0, 30, 137, 123, LVS_LIST | LVS_SINGLESEL | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
     {qm::kComboBoxClass, nullptr, IDC_RANGE, 27, 15, 58, 60, kComboStyle},
     {qm::kStaticClass, u"Range:", IDC_STATIC, 2, 17, 24, 8, SS_LEFT},
 }};
@@ -102,7 +106,7 @@ constexpr DialogTemplate kSearchDialog{
 
 // ---- Dialog 153: the Bible Index; its title is painted above the list.
 constexpr std::array<DialogItemTemplate, 1> kIndexItems = {{
-    {qm::kListViewClass, nullptr, IDC_VERSE_LIST, 0, 15, 140, 140,
+    {qm::kListViewClass, nullptr, IDC_VERSE_LIST, 0, 15, 137, 140,
      LVS_REPORT | LVS_OWNERDATA | WS_BORDER | WS_TABSTOP},
 }};
 constexpr DialogTemplate kIndexDialog{

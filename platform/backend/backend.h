@@ -65,6 +65,14 @@ class Backend {
   // Shows the pointer as busy (an hourglass or a watch) or as the usual
   // arrow; it changes at once, also while the program computes.
   virtual void SetWaitCursor(bool /*busy*/) {}
+  // The clipboard's text. A back end with a desktop uses the desktop's
+  // clipboard, shared with the other programs; one without keeps a
+  // clipboard of its own for the program.
+  virtual std::u16string ClipboardText() { return clipboard_; }
+  virtual void SetClipboardText(const std::u16string& text) { clipboard_ = text; }
+
+ private:
+  std::u16string clipboard_;
 };
 
 // Installs `backend` for the window system (not owned; null uninstalls),

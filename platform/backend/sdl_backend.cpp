@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/codepage.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/window/winuser.h"
@@ -279,6 +280,18 @@ void SdlBackend::SetWaitCursor(bool busy) {
 }
 
 int SdlBackend::DeviceScale() const { return impl_->shown.scale(); }
+
+std::u16string SdlBackend::ClipboardText() {
+  char* utf8 = SDL_GetClipboardText();  // "" when empty or on failure
+  if (utf8 == nullptr) return {};
+  std::u16string text = Utf8ToWide(utf8);
+  SDL_free(utf8);
+  return text;
+}
+
+void SdlBackend::SetClipboardText(const std::u16string& text) {
+  SDL_SetClipboardText(WideToUtf8(text).c_str());
+}
 
 void SdlBackend::Present(const Surface& screen, const RECT& damage) {
   Surface& shown = impl_->shown;

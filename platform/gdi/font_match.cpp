@@ -29,7 +29,8 @@ constexpr ClassicFace kClassicFaces[] = {
     {u"Times New Roman", "Liberation Serif", "serif"},
     {u"Times", "Liberation Serif", "serif"},
     {u"Tahoma", "DejaVu Sans", "sans-serif"},
-    {u"System", "Liberation Sans", "sans-serif"},
+    // The device's system face is Tahoma.
+    {u"System", "DejaVu Sans", "sans-serif"},
     {u"MS Sans Serif", "Liberation Sans", "sans-serif"},
 };
 

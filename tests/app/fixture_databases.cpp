@@ -103,6 +103,15 @@ void WriteDatabaseOf(const std::string& name, const std::vector<std::string>& te
   WriteTexts(GetInstallDir().ToUtf8(), name, texts);
 }
 
+std::vector<std::string> ReferencesTexts() {
+  return {
+      "(Genesis 1:1)In the beginning God created the heavens and the earth.",
+      "(2 Corinthians 5:17)Therefore if anyone is in Christ, he is a new creation.",
+      "(Jude 1:25)to God our Saviour, who alone is wise, be glory and majesty.",
+      "(Psalm 119:105)Your word is a lamp to my feet, and a light for my path.",
+  };
+}
+
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
   FolderLock lock(folder);
@@ -110,6 +119,7 @@ void WriteFixtureDatabases() {
   WriteDatabase(folder, "alpha", kAlphaCount);
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);
+  WriteTexts(folder, "references", ReferencesTexts());
   std::vector<std::string> seek;
   for (const SeekVerse& v : kSeek) seek.emplace_back(v.stored);
   WriteTexts(folder, "seek", seek);

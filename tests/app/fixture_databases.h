@@ -21,6 +21,10 @@ inline constexpr int kNoLocationVerse = 97;
 inline constexpr int kParenthesisFirstVerse = 98;
 inline constexpr char kDamagedName[] = "0damaged";
 
+// "references": verses whose locations are wider than the Bible Index's
+// first Location column; these texts.
+std::vector<std::string> ReferencesTexts();
+
 // The Search's database "seek": each verse's stored 8-bit text and the words
 // the rows must show for it.
 struct SeekVerse {

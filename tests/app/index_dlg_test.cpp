@@ -1,6 +1,7 @@
 // The Bible Index: its rows are the database's verses, a tap or Enter
 // chooses one and the main window shows it, Escape and Cancel change
 // nothing.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,17 +226,53 @@ TEST_F(IndexTest, CancelOrOkWithoutATapKeepTheVerseAndAnEmptyDatabaseListsNothin
   }
 }
 
+// The Location column starts 60 pixels wide, too narrow for most
+// references; a double tap on its divider widens it to show every reference
+// in view whole, and the Verse cells move over. Neither tap chooses a row.
+TEST_F(IndexTest, ADoubleTapOnTheLocationDividerShowsTheReferencesWhole) {
+  const std::vector<std::string> texts = fixtures::ReferencesTexts();
+  CIndexDlg index;
+  index.SetDBName(u"references");
+  int firstWidth = -1, width = -1, widest = -1;
+  bool open = false;
+  driver_.Then([&] {
+    firstWidth = index.m_listVerses.GetColumnWidth(0);
+    const POINT divider = OnList(&index, 1 + firstWidth, Row(&index, 0).top - 9);
+    driver_.Tap(divider.x, divider.y).Tap(divider.x, divider.y).Then([&] {
+      width = index.m_listVerses.GetColumnWidth(0);
+      open = OpenIndex() == &index;
+      CClientDC dc(&index.m_listVerses);
+      dc.SelectObject(index.m_listVerses.GetFont());
+      const int top = index.m_listVerses.GetTopIndex();
+      for (int row = top; row < static_cast<int>(texts.size()); ++row) {
+        const CString location = VerseLocation(CString(texts[static_cast<size_t>(row)].c_str()));
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(location).cx));
+      }
+    }).Command(IDCANCEL);
+  });
+  EXPECT_EQ(index.DoModal(), IDCANCEL);
+  EXPECT_EQ(firstWidth, 60);
+  EXPECT_TRUE(open) << "a tap on the header closed the Index";
+  EXPECT_GT(widest, 60 - 6) << "the references fit 60 pixels already";
+  EXPECT_EQ(width, widest + 6);  // the text and the cell's padding
+  EXPECT_EQ(index.m_nSelected, -1);
+}
+
 TEST_F(IndexTest, TheTitleIsPaintedAboveTheList) {
   CIndexDlg index;
   index.SetDBName(u"niv");
-  int titlePixels = 0, rulePixels = 0;
+  int titlePixels = 0;
+  CRect list;
   driver_.Then([&] {
     titlePixels = CountClientPixels(CRect(8, 0, 240, 23), kTitleColor);
-    rulePixels = CountClientPixels(CRect(210, kTitleBarHeight, 240, kTitleBarHeight + 1), kTitleColor);
+    index.m_listVerses.GetWindowRect(&list);
+    index.ScreenToClient(&list);
   });
   index.DoModal();
   EXPECT_GT(titlePixels, 30);
-  EXPECT_EQ(rulePixels, 30) << "the rule runs on beside the list";
+  // 0, 15, 137 by 140 dialog units: the list's frame lies on the title's
+  // rule, across the whole screen.
+  EXPECT_EQ(list, CRect(0, kTitleBarHeight, 240, 252));
 }
 
 TEST_F(IndexTest, AVerseBeyondTheMainWindowsDatabaseIsNotTaken) {

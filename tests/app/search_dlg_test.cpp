@@ -514,8 +514,8 @@ TEST_F(SearchTest, TheInputPanelIsUpWhileThePhraseIsTypedAndTheRowsStayAboveIt) 
   ASSERT_EQ(looks.size(), 4u);
   // The template places the list at 30 dialog units (49 pixels), 123 high
   // (200 pixels); above the panel it ends at the client's bottom.
-  const CRect full(0, 49, 207, 249);
-  const CRect shrunk(0, 49, 207, kClientHeightWithPanel);
+  const CRect full(0, 49, 240, 249);  // 137 units across: the whole screen
+  const CRect shrunk(0, 49, 240, kClientHeightWithPanel);
   const bool up[] = {true, true, false, true};
   for (size_t i = 0; i < looks.size(); ++i) {
     EXPECT_EQ(looks[i].panelUp, up[i]) << i;

@@ -154,6 +154,57 @@ TEST(VerseLayout, MeasuresEachWordWithTheGivenFunction) {
                                              {2, 33, 25, 63, 41}, {3, 67, 25, 157, 41}}));
 }
 
+// A word wider than the text width (230 pixels) is broken where it reaches
+// the right margin and goes on at the start of the next line; the words
+// after it follow on its last line.
+TEST(VerseLayout, BreaksAWordWiderThanTheScreenAtTheEdge) {
+  struct Piece {
+    int index, start, length, left, top, right;
+    bool operator==(const Piece&) const = default;
+  };
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::vector<Piece> pieces;
+  };
+  const std::u16string fifty(50, u'x');
+  // U+1D11E, a surrogate pair, at characters 22 and 23: the first line
+  // ends before it rather than between its halves.
+  const std::u16string pair = std::u16string(22, u'x') + u"\U0001D11E" + std::u16string(10, u'x');
+  const Case cases[] = {
+      {"fifty characters: 23, 23 and 4", fifty,
+       {{0, 0, 23, 5, 25, 235}, {0, 23, 23, 5, 41, 235}, {0, 46, 4, 5, 57, 45}}},
+      {"after a short word, on a line of its own", u"In " + fifty + u" end",
+       {{0, 0, -1, 5, 25, 25}, {1, 0, 23, 5, 41, 235}, {1, 23, 23, 5, 57, 235}, {1, 46, 4, 5, 73, 45},
+        {2, 0, -1, 49, 73, 79}}},
+      {"exactly the text width: whole", std::u16string(23, u'y') + u" z",
+       {{0, 0, -1, 5, 25, 235}, {1, 0, -1, 5, 41, 15}}},
+      {"a surrogate pair kept whole", pair, {{0, 0, 22, 5, 25, 225}, {0, 22, 12, 5, 41, 125}}},
+  };
+  // A fixed-pitch measure: 10 pixels a UTF-16 unit, 16 high.
+  const auto measure = [](const CString& w) { return SIZE{10 * w.GetLength(), 16}; };
+  for (const Case& c : cases) {
+    const auto words = verse_layout::SplitWords(CString(c.text));
+    const Layout layout = verse_layout::LayoutVerse(words, measure, 0);
+    std::vector<Piece> pieces;
+    for (const auto& p : layout.words) {
+      pieces.push_back({p.index, p.start, p.length, p.rect.left, p.rect.top, p.rect.right});
+      EXPECT_LE(p.rect.right, verse_layout::kTextRight) << c.name;
+    }
+    EXPECT_EQ(pieces, c.pieces) << c.name;
+  }
+}
+
+// Scrolled by lines, the pieces of a broken word are lines like any other.
+TEST(VerseLayout, ScrollingPassesThePiecesOfABrokenWordLineByLine) {
+  const auto words = verse_layout::SplitWords(CString(std::u16string(50, u'x')));
+  const auto measure = [](const CString& w) { return SIZE{10 * w.GetLength(), 16}; };
+  const Layout layout = verse_layout::LayoutVerse(words, measure, 2);
+  ASSERT_EQ(layout.words.size(), 1u);
+  EXPECT_EQ(layout.words[0].start, 46);
+  EXPECT_EQ(layout.words[0].rect.top, verse_layout::kTextTop);
+}
+
 // LineFits is the placing's own limit: a word of a line that fits is
 // drawn, one of a taller line never is, at any scroll position.
 TEST(VerseLayout, ALineFitsExactlyWhenItsWordsCanBeDrawn) {

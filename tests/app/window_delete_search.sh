@@ -69,7 +69,7 @@ tap 120 307                                          # "Action"
 wait_until "Action did not open" is 135 188 "FFFFFF"
 tap 135 188                                          # "Search..."
 wait_until "the Search did not open" is_not "${RULE[@]}" "$RULE_BLUE"
-RANGE_ARROW=(120 60); GREEK_ENTRY=(70 111); LIST_FRAME_AT=(42 119)
+RANGE_ARROW=(141 60); GREEK_ENTRY=(70 111); LIST_FRAME_AT=(47 119)
 tap "${RANGE_ARROW[@]}"                              # the Range box's list: BROKEN, PSALM, ΕΛΛΗΝΙΚΆ
 wait_until "the Range box's list did not open" is_not "${LIST_FRAME_AT[@]}" "FFFFFF"
 shot; cp "$work/shot.png" "$shots/range.png"

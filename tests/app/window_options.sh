@@ -46,9 +46,9 @@ shot "$work/start.png"
 key F10 Down Return                                  # "Bible" > "Options..."
 wait_until "no options sheet" is 0 280 "$TAB_STRIP"
 tap 90 60                                            # the face box opens its list
-wait_until "the face list did not open" is 172 80 "$LIST_FRAME"
+wait_until "the face list did not open" is 201 80 "$LIST_FRAME"
 tap 90 127                                           # the fourth face
-wait_until "the face list did not close" is 172 80 "$WHITE"
+wait_until "the face list did not close" is 201 80 "$WHITE"
 key Tab Tab Down                                     # the size box: 12 to 14
 tap 96 283                                           # the "Background" tab
 wait_until "no preview" is_not 110 186 "$WHITE"

@@ -34,7 +34,7 @@ inline constexpr UINT LVM_ENSUREVISIBLE = LVM_FIRST + 19;
 inline constexpr UINT LVM_SCROLL = LVM_FIRST + 20;
 inline constexpr UINT LVM_DELETECOLUMN = LVM_FIRST + 28;
 inline constexpr UINT LVM_GETCOLUMNWIDTH = LVM_FIRST + 29;
-inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;
+inline constexpr UINT LVM_SETCOLUMNWIDTH = LVM_FIRST + 30;  // or a width LVSCW_*
 inline constexpr UINT LVM_GETTOPINDEX = LVM_FIRST + 39;
 inline constexpr UINT LVM_GETCOUNTPERPAGE = LVM_FIRST + 40;
 inline constexpr UINT LVM_SETITEMSTATE = LVM_FIRST + 43;
@@ -54,6 +54,11 @@ inline constexpr UINT LVM_GETITEMTEXT = LVM_FIRST + 115;
 inline constexpr UINT LVM_SETITEMTEXT = LVM_FIRST + 116;
 
 // ---- Items and columns ---------------------------------------------------------
+
+// LVM_SETCOLUMNWIDTH: fit the column to its widest shown cell, or to that
+// and its heading.
+inline constexpr int LVSCW_AUTOSIZE = -1;
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
 // LVITEM.mask
 inline constexpr UINT LVIF_TEXT = 0x0001;
@@ -127,6 +132,7 @@ struct LVHITTESTINFO {
 // ---- Notifications (WM_NOTIFY to the parent) -------------------------------------
 
 inline constexpr UINT LVN_FIRST = 0u - 100u;
+inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8;  // NMLISTVIEW: iSubItem the column
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETDISPINFO = LVN_FIRST - 77;
 
@@ -174,3 +180,47 @@ struct NMLVKEYDOWN {
   WORD wVKey;
   UINT flags;
 };
+
+// ---- The report view's header ----------------------------------------------------
+//
+// The columns' headings, drawn along the top of a report view. The user
+// drags a divider (a column's right edge) to resize the column to its left
+// and double-taps it to fit the column to its widest shown cell; a tap on a
+// heading is LVN_COLUMNCLICK. The header is part of the list view: its
+// notifications come from the list view (hwndFrom and idFrom are the list
+// view's), as an NMHEADER naming the column in iItem:
+//   HDN_BEGINTRACK     a divider is pressed; TRUE keeps the width as it is
+//   HDN_ITEMCHANGING   a width is about to change (pitem->cxy); TRUE refuses
+//   HDN_ITEMCHANGED    a width changed (pitem->cxy)
+//   HDN_ENDTRACK       the divider is let go (pitem->cxy the width now)
+//   HDN_DIVIDERDBLCLICK  a divider is double-tapped, before the column is fitted
+// A width set by the program (LVM_SETCOLUMNWIDTH) is not told.
+
+inline constexpr UINT HDN_FIRST = 0u - 300u;
+inline constexpr UINT HDN_ITEMCHANGING = HDN_FIRST - 20;
+inline constexpr UINT HDN_ITEMCHANGED = HDN_FIRST - 21;
+inline constexpr UINT HDN_DIVIDERDBLCLICK = HDN_FIRST - 25;
+inline constexpr UINT HDN_BEGINTRACK = HDN_FIRST - 26;
+inline constexpr UINT HDN_ENDTRACK = HDN_FIRST - 27;
+
+// HDITEM.mask
+inline constexpr UINT HDI_WIDTH = 0x0001;
+
+struct HDITEM {
+  UINT mask;
+  int cxy;  // the width, pixels
+  LPWSTR pszText;
+  void* hbm;
+  int cchTextMax;
+  int fmt;
+  LPARAM lParam;
+};
+using LPHDITEM = HDITEM*;
+
+struct NMHEADER {
+  NMHDR hdr;
+  int iItem;    // the column
+  int iButton;  // 0: the stylus (the left button)
+  HDITEM* pitem;
+};
+using LPNMHEADER = NMHEADER*;

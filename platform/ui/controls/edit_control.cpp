@@ -1,11 +1,14 @@
 // The edit control: one line of text with a caret and a selection, typed
-// into, moved through by keys and selected by Shift or by dragging.
+// into, moved through by keys and selected by Shift or by dragging; cut,
+// copied and pasted through the clipboard (WM_CUT, WM_COPY, WM_PASTE,
+// WM_CLEAR and their keys), all selected by Ctrl+A.
 // EM_SETREADONLY stops typing; the program's own changes (WM_SETTEXT) are
 // not told to the parent as a change.
 #include <algorithm>
 
 #include "platform/ui/controls/common_controls.h"
 #include "platform/ui/window/builtin_classes.h"
+#include "platform/ui/window/clipboard.h"
 #include "platform/ui/controls/control_util.h"
 #include "platform/ui/window/dialog_keys.h"
 #include "platform/ui/window/paint_util.h"
@@ -92,6 +95,18 @@ class EditBehaviour final : public WindowBehaviour {
         return 0;
       case EM_GETLIMITTEXT:
         return limit_;
+      case WM_COPY:
+        Copy(w);
+        return 0;
+      case WM_CUT:
+        if (!ReadOnly(w) && Copy(w)) ReplaceSelection(w, u"");
+        return 0;
+      case WM_CLEAR:
+        if (!ReadOnly(w) && anchor_ != caret_) ReplaceSelection(w, u"");
+        return 0;
+      case WM_PASTE:
+        Paste(w);
+        return 0;
       default:
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -125,6 +140,29 @@ class EditBehaviour final : public WindowBehaviour {
     Changed(w);
   }
 
+  // The selection to the clipboard; false when nothing is selected (the
+  // clipboard keeps what it held).
+  bool Copy(const Window* w) const {
+    if (anchor_ == caret_) return false;
+    const int start = SelectionStart();
+    SetClipboardText(std::u16string_view(w->text).substr(static_cast<size_t>(start),
+                                                          static_cast<size_t>(SelectionEnd() - start)));
+    return true;
+  }
+
+  // The clipboard's text over the selection: its first line, as much as
+  // the limit leaves room for.
+  void Paste(Window* w) {
+    if (ReadOnly(w)) return;
+    std::u16string text = GetClipboardText();
+    text = text.substr(0, text.find_first_of(u"\r\n"));
+    for (char16_t& ch : text) {
+      if (ch < 0x20 || ch == 0x7F) ch = u' ';  // a tab, say: a line shows no controls
+    }
+    if (text.empty() && anchor_ == caret_) return;
+    ReplaceSelection(w, text);
+  }
+
   void Type(Window* w, char16_t ch) {
     if (ReadOnly(w)) return;
     if (ch == VK_BACK) {
@@ -148,6 +186,24 @@ class EditBehaviour final : public WindowBehaviour {
     // A combo box's keys: its list opens and steps by them.
     if (InComboBox(w) && (vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_F4)) {
       WindowSystem::Get().Send(w->parent, WM_KEYDOWN, vk, 0);
+      return true;
+    }
+    if (ctrl && !shift && (vk == 'A' || vk == 'C' || vk == 'X' || vk == 'V')) {
+      if (vk == 'A') {
+        anchor_ = 0;
+        caret_ = length;
+        Moved(w);
+      } else {
+        Handle(w, vk == 'C' ? WM_COPY : vk == 'X' ? WM_CUT : WM_PASTE, 0, 0);
+      }
+      return true;
+    }
+    if (vk == VK_INSERT && (ctrl != shift)) {
+      Handle(w, ctrl ? WM_COPY : WM_PASTE, 0, 0);
+      return true;
+    }
+    if (vk == VK_DELETE && shift && !ctrl) {
+      Handle(w, WM_CUT, 0, 0);
       return true;
     }
     switch (vk) {

@@ -21,6 +21,13 @@
 // first offered to the parent as LVN_KEYDOWN. The rows scroll with the scroll bars
 // (arrows, track, dragged thumb), the wheel, and a drag of the rows
 // themselves with the stylus (a drag is not a tap).
+//
+// The report view's header resizes its columns: a divider (a column's right
+// edge, 5 pixels either side) dragged gives the column to its left the width
+// the stylus makes, and double-tapped fits it to its widest cell in view
+// (as LVM_SETCOLUMNWIDTH with LVSCW_AUTOSIZE); the cells follow their
+// columns. A heading tapped is LVN_COLUMNCLICK. The header's notifications
+// (HDN_*, commctrl.h) come from the list view itself.
 // The list view's messages and the texts of its cells.
 #include "platform/ui/controls/common_controls.h"
 
@@ -125,13 +132,17 @@ LRESULT ListViewBehaviour::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       OnRelease(point);
       return 0;
     case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
+    case WM_CAPTURECHANGED: {
+      const Press was = press_;
       press_ = Press::kNone;
+      if (was == Press::kDivider) OnHeaderRelease(point, was);  // the drag ends where it is
+      if (!ToWindow(hwnd)) return 0;
       vertical_.Release();
       horizontal_.Release();
       ::KillTimer(hwnd, kRepeatTimer);
       Repaint();
       return 0;
+    }
     case WM_TIMER:
       if (wParam == kRepeatTimer) OnRepeat();
       return 0;
@@ -165,8 +176,16 @@ LRESULT ListViewBehaviour::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     }
     case LVM_GETCOLUMNWIDTH:
       return wParam < model_.Columns().size() ? model_.Columns()[wParam].width : 0;
-    case LVM_SETCOLUMNWIDTH:
-      return Changed(model_.SetColumnWidth(static_cast<int>(wParam), static_cast<int>(lParam)));
+    case LVM_SETCOLUMNWIDTH: {
+      const int column = static_cast<int>(wParam);
+      int width = static_cast<int>(lParam);
+      if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+        const HWND self = hwnd_;
+        width = FitWidth(column, width == LVSCW_AUTOSIZE_USEHEADER);
+        if (!ToWindow(self)) return FALSE;
+      }
+      return Changed(model_.SetColumnWidth(column, width));
+    }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
       return static_cast<LRESULT>(exStyle_);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {

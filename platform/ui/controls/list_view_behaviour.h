@@ -1,6 +1,8 @@
 // The list view's window procedure, shared by its files: list_view.cpp
 // (the messages and the texts of the cells), list_view_input.cpp (keys,
-// pointer, wheel, scrolling) and list_view_paint.cpp (geometry, painting).
+// pointer, wheel, scrolling), list_view_header.cpp (the columns' header:
+// resizing and fitting columns) and list_view_paint.cpp (geometry,
+// painting).
 // Platform code only.
 #pragma once
 
@@ -23,14 +25,18 @@ inline constexpr int kWheelRows = 3;          // rows per notch of the wheel
 inline constexpr UINT_PTR kRepeatTimer = 1;   // a held scroll-bar arrow or track
 inline constexpr UINT kRepeatDelayMs = 400;
 inline constexpr UINT kRepeatEveryMs = 60;
-inline constexpr COLORREF kInactiveHighlight = RGB(200, 204, 212);}  // namespace list_view
+inline constexpr COLORREF kInactiveHighlight = RGB(200, 204, 212);
+inline constexpr int kDividerGrip = 5;        // pixels either side of a divider that take it
+inline constexpr DWORD kDoubleTapMs = 500;    // two taps on a divider within this are one double tap
+inline constexpr int kDoubleTapDistance = 6;  // pixels apart at most
+}  // namespace list_view
 
 class ListViewBehaviour final : public WindowBehaviour {
  public:
   LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  enum class Press { kNone, kRows, kVerticalBar, kHorizontalBar };
+  enum class Press { kNone, kRows, kVerticalBar, kHorizontalBar, kDivider, kHeading };
 
   // ---- texts
   bool Report() const { return (w_->style & LVS_TYPEMASK) == LVS_REPORT; }
@@ -75,6 +81,25 @@ class ListViewBehaviour final : public WindowBehaviour {
   bool NotifyActivate(UINT code, int row, int column, POINT at);
   LRESULT Notify(NMHDR& header) const;
 
+  // ---- the header
+  // The column whose right edge (divider) lies under a point of the
+  // header, or -1.
+  int DividerAt(const ListViewLayout& layout, POINT p) const;
+  int HeadingAt(const ListViewLayout& layout, POINT p) const;
+  // A press on the header: a divider starts to move, or a double tap fits
+  // its column; a heading waits for its release.
+  void OnHeaderPress(const ListViewLayout& layout, POINT p);
+  void OnDividerMove(POINT p);
+  void OnHeaderRelease(POINT p, Press was);
+  // The width that shows the column's widest cell in view whole (and its
+  // heading, with `withHeading` or when no row is in view).
+  int FitWidth(int column, bool withHeading);
+  // A width the user asks for, told before and after (HDN_ITEMCHANGING,
+  // HDN_ITEMCHANGED); false when it did not change (refused, the same, or
+  // the window went away).
+  bool UserSetsWidth(int column, int width);
+  LRESULT NotifyHeader(UINT code, int column, int width) const;
+
   void Paint();
   void PaintHeader(HDC hdc, const ListViewLayout& layout, HFONT font);
   void PaintRow(HDC hdc, const ListViewLayout& layout, int row, HFONT font, bool focused);
@@ -94,6 +119,11 @@ class ListViewBehaviour final : public WindowBehaviour {
   std::int64_t pressScrollX_ = 0;
   std::int64_t pressScrollY_ = 0;
   bool dragging_ = false;
+  int pressColumn_ = -1;      // the divider's or heading's column
+  int pressWidth_ = 0;        // the column's width as its divider was pressed
+  int lastDividerTap_ = -1;   // the column of the divider tapped last
+  DWORD lastDividerTapTime_ = 0;
+  POINT lastDividerTapPoint_{};
   bool repeating_ = false;
 };
 

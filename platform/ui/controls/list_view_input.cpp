@@ -100,7 +100,7 @@ void ListViewBehaviour::OnKeyDown(UINT key) {
 void ListViewBehaviour::OnPress(POINT p) {
   ::SetFocus(hwnd_);
   if (!ToWindow(hwnd_)) return;
-  ComputeLayout();
+  const ListViewLayout layout = ComputeLayout();
   dragging_ = false;
   ScrollBar* bar = vertical_.Contains(p) ? &vertical_ : horizontal_.Contains(p) ? &horizontal_ : nullptr;
   if (bar != nullptr) {
@@ -109,6 +109,10 @@ void ListViewBehaviour::OnPress(POINT p) {
     repeating_ = false;
     ::SetTimer(hwnd_, kRepeatTimer, kRepeatDelayMs, nullptr);
     Repaint();
+    return;
+  }
+  if (PtInRect(&layout.header, p)) {
+    OnHeaderPress(layout, p);
     return;
   }
   press_ = Press::kRows;
@@ -133,6 +137,10 @@ void ListViewBehaviour::OnMove(POINT p) {
       if (dragging_) ScrollTo(pressScrollX_ - dx, pressScrollY_ - dy);
       return;
     }
+    case Press::kDivider:
+      OnDividerMove(p);
+      return;
+    case Press::kHeading:
     case Press::kNone:
       return;
   }
@@ -146,6 +154,10 @@ void ListViewBehaviour::OnRelease(POINT p) {
     vertical_.Release();
     horizontal_.Release();
     Repaint();
+    return;
+  }
+  if (was == Press::kDivider || was == Press::kHeading) {
+    OnHeaderRelease(p, was);
     return;
   }
   if (was != Press::kRows || dragging_) return;

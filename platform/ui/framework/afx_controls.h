@@ -14,6 +14,11 @@ class CEdit : public CWnd {
   void ReplaceSel(LPCWSTR text, BOOL canUndo = FALSE);
   BOOL SetReadOnly(BOOL readOnly = TRUE);
   void LimitText(int maxChars = 0);
+  // The clipboard (WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR).
+  void Cut() { ::SendMessage(m_hWnd, WM_CUT, 0, 0); }
+  void Copy() { ::SendMessage(m_hWnd, WM_COPY, 0, 0); }
+  void Paste() { ::SendMessage(m_hWnd, WM_PASTE, 0, 0); }
+  void Clear() { ::SendMessage(m_hWnd, WM_CLEAR, 0, 0); }
 
  private:
   using CWnd::Create;

@@ -33,8 +33,24 @@ constexpr WORD kDefaultPointSize = 8;
 
 }  // namespace
 
-int DialogUnitsToPixelsX(int units) { return ScaleRounded(units, theme::kDialogBaseX, 4); }
-int DialogUnitsToPixelsY(int units) { return ScaleRounded(units, theme::kDialogBaseY, 8); }
+DialogBaseUnits DialogBaseUnitsOf(HFONT font) {
+  // As the system does: the mean advance of the 52 Latin letters, rounded
+  // to nearest, across; the font's line height down.
+  static constexpr char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return DialogBaseUnits{};
+  const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+  SIZE letters{};
+  TEXTMETRIC tm{};
+  const bool measured = GetTextExtentPoint32(dc, kLetters, 52, &letters) && GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  if (!measured || letters.cx <= 0 || tm.tmHeight <= 0) return DialogBaseUnits{};
+  return DialogBaseUnits{static_cast<int>((letters.cx / 26 + 1) / 2), static_cast<int>(tm.tmHeight)};
+}
+
+int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base) { return ScaleRounded(units, base.x, 4); }
+int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base) { return ScaleRounded(units, base.y, 8); }
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
   HRSRC res = FindResource(nullptr, MAKEINTRESOURCE(id), RT_DIALOG);
@@ -55,11 +71,12 @@ void FillDialog(Window* w, const DialogTemplate& t) {
   w->ownedFont = CreateFontIndirect(&lf);
   ::SendMessage(w, WM_SETFONT, reinterpret_cast<WPARAM>(w->ownedFont), FALSE);
 
+  const DialogBaseUnits base = DialogBaseUnitsOf(w->ownedFont);
   for (const DialogItemTemplate& item : t.items) {
-    const int x = DialogUnitsToPixelsX(item.x);
-    const int y = DialogUnitsToPixelsY(item.y);
-    const int cx = DialogUnitsToPixelsX(item.cx);
-    const int cy = DialogUnitsToPixelsY(item.cy);
+    const int x = DialogUnitsToPixelsX(item.x, base);
+    const int y = DialogUnitsToPixelsY(item.y, base);
+    const int cx = DialogUnitsToPixelsX(item.cx, base);
+    const int cy = DialogUnitsToPixelsY(item.cy, base);
     const char16_t* cls =
         (item.windowClass && FindWindowClass(item.windowClass)) ? item.windowClass : kPlainClass;
     HWND c = ::CreateWindowEx(item.exStyle, cls, item.text, item.style | WS_CHILD | WS_VISIBLE, x,

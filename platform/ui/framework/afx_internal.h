@@ -10,9 +10,18 @@ struct DialogTemplate;
 
 namespace qm {
 
-// Dialog units to pixels with the base units 6 by 13 (rounded to nearest).
-int DialogUnitsToPixelsX(int units);
-int DialogUnitsToPixelsY(int units);
+// A dialog's base units, the size in pixels of four dialog units across
+// and eight down: its font's average character width, measured as the
+// system measures it, and its line height. The 8-point dialog font gives
+// 7 by 13, so that a dialog 137 to 140 units wide spans the screen.
+struct DialogBaseUnits {
+  int x = 0;
+  int y = 0;
+};
+DialogBaseUnits DialogBaseUnitsOf(HFONT font);
+// Dialog units to pixels (rounded to nearest).
+int DialogUnitsToPixelsX(int units, const DialogBaseUnits& base);
+int DialogUnitsToPixelsY(int units, const DialogBaseUnits& base);
 
 // Registers the dialog class and the common controls, once; called before
 // the framework makes a window.

@@ -379,7 +379,8 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
 // A modal dialog built from a dialog template (RT_DIALOG). DoModal creates
 // it full-screen in the work area with its controls (dialog units turned
-// into pixels with base units 6 by 13: x * 1.5, y * 1.625), sends
+// into pixels with the base units of the dialog's font, 7 by 13 for the
+// 8-point dialog font: x * 1.75, y * 1.625), sends
 // WM_INITDIALOG (OnInitDialog), runs a nested modal loop until EndDialog,
 // destroys the window and returns the result.
 class CDialog : public CWnd {

@@ -48,7 +48,7 @@ class MessageBoxDialog final : public CDialog {
 
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   const qm::DialogItemTemplate items[] = {
-      {qm::kStaticClass, text ? text : u"", IDC_STATIC, 6, 10, 148, 140, SS_CENTER}};
+      {qm::kStaticClass, text ? text : u"", IDC_STATIC, 4, 10, 129, 140, SS_CENTER}};  // 7 to 233 pixels
   const qm::DialogTemplate box{WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 160, 160,
                                caption ? caption : u"Error", 8, u"System", items};
   MessageBoxDialog dialog(type);

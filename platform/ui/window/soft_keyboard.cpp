@@ -1,5 +1,6 @@
 #include "platform/ui/window/soft_keyboard.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -38,18 +39,18 @@ constexpr std::array kLatin1 = {Type(u'q'), Type(u'w'), Type(u'e'), Type(u'r'), 
                                 Type(u'y'), Type(u'u'), Type(u'i'), Type(u'o'), Type(u'p'),
                                 Type(u'\'', u'\''), Type(u'"', u'"'), Type(u'(', u'['), Type(u')', u']'),
                                 Type(u'/', u'\\')};
-constexpr std::array kLatin2 = {Do(Action::kCaps, 24), Type(u'a'), Type(u's'), Type(u'd'), Type(u'f'),
+constexpr std::array kLatin2 = {Do(Action::kCaps, 32), Type(u'a'), Type(u's'), Type(u'd'), Type(u'f'),
                                 Type(u'g'), Type(u'h'), Type(u'j'), Type(u'k'), Type(u'l'),
-                                Type(u';', u':'), Do(Action::kEnter, 56)};
+                                Type(u';', u':'), Do(Action::kEnter, 48)};
 constexpr std::array kLatin3 = {Do(Action::kShift, 40), Type(u'z'), Type(u'x'), Type(u'c'), Type(u'v'),
                                 Type(u'b'), Type(u'n'), Type(u'm'), Type(u',', u'<'), Type(u'.', u'>'),
                                 Type(u'?', u'!'), Do(Action::kShift, 40)};
 constexpr std::array kAccents1 = {Type(u'á'), Type(u'é'), Type(u'í'), Type(u'ó'), Type(u'ú'),
                                   Type(u'à'), Type(u'è'), Type(u'ì'), Type(u'ò'), Type(u'ù'),
                                   Type(u'â'), Type(u'ê'), Type(u'î'), Type(u'ô'), Type(u'û')};
-constexpr std::array kAccents2 = {Do(Action::kCaps, 24), Type(u'ä'), Type(u'ë'), Type(u'ï'), Type(u'ö'),
+constexpr std::array kAccents2 = {Do(Action::kCaps, 32), Type(u'ä'), Type(u'ë'), Type(u'ï'), Type(u'ö'),
                                   Type(u'ü'), Type(u'ñ'), Type(u'ç'), Type(u'ã'), Type(u'õ'),
-                                  Type(u'¿', u'¡'), Do(Action::kEnter, 56)};
+                                  Type(u'¿', u'¡'), Do(Action::kEnter, 48)};
 constexpr std::array kAccents3 = {Do(Action::kShift, 40), Type(u'ý'), Type(u'ÿ'), Type(u'æ'), Type(u'œ'),
                                   Type(u'ø'), Type(u'å'), Type(u'ß', u'ß'), Type(u'«', u'«'),
                                   Type(u'»', u'»'), Type(u'\u2019', u'\u2018'), Do(Action::kShift, 40)};
@@ -64,7 +65,9 @@ constexpr std::array<Row, 5> kAccentLayer = {Row(kDigits), Row(kAccents1), Row(k
 constexpr COLORREF kKeyFace = RGB(255, 255, 255);
 constexpr COLORREF kKeyEdge = RGB(150, 154, 162);
 constexpr COLORREF kToggled = RGB(200, 204, 212);
-constexpr int kLabelHeight = -12;
+// The labels' font: at this size an accented capital and a descender, on
+// one baseline, fit inside a key's frame (LabelLineTop).
+constexpr int kLabelHeight = -10;
 
 HFONT KeyFont() {
   static HFONT font = [] {
@@ -75,6 +78,35 @@ HFONT KeyFont() {
     return CreateFontIndirect(&lf);
   }();
   return font;
+}
+
+char16_t Shifted(const Key& k) { return k.shifted ? k.shifted : ToUpperWide(k.normal); }
+
+std::u16string LabelOf(const Key& k, bool capitals, bool accents) {
+  switch (k.action) {
+    case Action::kType: return std::u16string(1, capitals ? Shifted(k) : k.normal);
+    case Action::kShift: return u"Shift";
+    case Action::kCaps: return u"Cap";
+    case Action::kLayer: return accents ? u"abc" : u"áü";
+    case Action::kEnter: return u"Enter";
+    default: return u"";
+  }
+}
+
+// A label's line of text, centred in its key with a row to spare above
+// the font's ascent: the accents of capitals reach that far.
+int LabelLineTop(const RECT& face) {
+  static const int lineHeight = [] {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, KeyFont());
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return static_cast<int>(tm.tmHeight);
+  }();
+  constexpr int kAccentRow = 1;
+  return face.top + (face.bottom - face.top - (lineHeight + kAccentRow)) / 2 + kAccentRow;
 }
 
 const char16_t* ActionName(Action action) {
@@ -182,18 +214,8 @@ class SoftKeyboardBehaviour final : public WindowBehaviour {
     }
     return -1;
   }
-  static char16_t Shifted(const Key& k) { return k.shifted ? k.shifted : ToUpperWide(k.normal); }
   bool Capitals() const { return shift_ || caps_; }
-  std::u16string Label(const Key& k) const {
-    switch (k.action) {
-      case Action::kType: return std::u16string(1, Capitals() ? Shifted(k) : k.normal);
-      case Action::kShift: return u"Shift";
-      case Action::kCaps: return u"Cap";
-      case Action::kLayer: return accents_ ? u"abc" : u"áü";
-      case Action::kEnter: return u"Enter";
-      default: return u"";
-    }
-  }
+  std::u16string Label(const Key& k) const { return LabelOf(k, Capitals(), accents_); }
   bool Toggled(const Key& k) const {
     return (k.action == Action::kShift && shift_) || (k.action == Action::kCaps && caps_) ||
            (k.action == Action::kLayer && accents_);
@@ -266,8 +288,9 @@ class SoftKeyboardBehaviour final : public WindowBehaviour {
         Arrow(hdc, face, k.action != Action::kRight, k.action == Action::kBack, ink);
         continue;
       }
-      // Unclipped: the accents of capitals reach above the face.
-      DrawLabel(hdc, Label(k), face, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, KeyFont(), ink);
+      const int lineTop = LabelLineTop(face);
+      DrawLabel(hdc, Label(k), RECT{face.left + 1, lineTop, face.right - 1, face.bottom},
+                DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP, KeyFont(), ink);
     }
     EndPaint(w, &ps);
   }

@@ -35,8 +35,4 @@ inline constexpr const char16_t* kShellFace = u"Tahoma";
 inline constexpr int kShellFontHeight = -12;     // menus, buttons
 inline constexpr int kCaptionFontHeight = -13;   // navigation bar caption, bold
 
-// Dialog base units: one dialog unit is 6/4 pixels across, 13/8 down.
-inline constexpr int kDialogBaseX = 6;
-inline constexpr int kDialogBaseY = 13;
-
 }  // namespace qm::theme

@@ -113,6 +113,14 @@ inline constexpr UINT EM_REPLACESEL = 0x00C2;   // lParam the text
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;    // wParam the most characters (0: no limit)
 inline constexpr UINT EM_SETREADONLY = 0x00CF;  // wParam TRUE: no typing changes the text
 inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// The clipboard, for an edit: the selection cut or copied to it, its text
+// pasted over the selection (up to its first line break), the selection
+// removed. Ctrl+X, Ctrl+C, Ctrl+V and Delete (Shift+Delete, Ctrl+Insert,
+// Shift+Insert too) do the same; Ctrl+A selects all.
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
 
 // List box styles, messages and results.
 inline constexpr DWORD LBS_NOTIFY = 0x0001;

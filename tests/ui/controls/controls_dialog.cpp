@@ -17,7 +17,7 @@ constexpr qm::DialogItemTemplate kItems[] = {
     {qm::kListBoxClass, nullptr, kList, 5, 64, 100, 50,
      LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP},
     {qm::kComboBoxClass, nullptr, kCombo, 5, 120, 100, 60, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP},
-    {qm::kComboBoxClass, nullptr, kDropList, 110, 48, 30, 90, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+    {qm::kComboBoxClass, nullptr, kDropList, 110, 48, 25, 90, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
 };
 constexpr qm::DialogTemplate kDialog{WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 160, 160, u"Controls",
                                      8, u"System", kItems};

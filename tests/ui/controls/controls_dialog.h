@@ -29,15 +29,16 @@ enum : int {
 inline constexpr UINT kControlsDialog = 9201;
 inline constexpr UINT kDefaultButtonDialog = 9202;
 
-// Client rectangles (pixels) of the controls, from their dialog units.
-inline constexpr RECT kPushRect{8, 26, 68, 49};
-inline constexpr RECT kCheckRect{75, 26, 150, 42};
-inline constexpr RECT kRadioOneRect{8, 55, 68, 71};
-inline constexpr RECT kRadioTwoRect{75, 55, 135, 71};
-inline constexpr RECT kEditRect{8, 78, 158, 98};
-inline constexpr RECT kListRect{8, 104, 158, 185};
-inline constexpr RECT kComboTop{8, 195, 158, 195};  // the closed box starts here
-inline constexpr RECT kDropListTop{165, 78, 210, 78};
+// Client rectangles (pixels) of the controls, from their dialog units
+// (base units 7 by 13: x * 1.75, y * 1.625).
+inline constexpr RECT kPushRect{9, 26, 79, 49};
+inline constexpr RECT kCheckRect{88, 26, 176, 42};
+inline constexpr RECT kRadioOneRect{9, 55, 79, 71};
+inline constexpr RECT kRadioTwoRect{88, 55, 158, 71};
+inline constexpr RECT kEditRect{9, 78, 184, 98};
+inline constexpr RECT kListRect{9, 104, 184, 185};
+inline constexpr RECT kComboTop{9, 195, 184, 195};  // the closed box starts here
+inline constexpr RECT kDropListTop{193, 78, 237, 78};
 inline constexpr int kWorkAreaTop = 26;
 
 class CControlsDlg : public CDialog {

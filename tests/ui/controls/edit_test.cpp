@@ -3,9 +3,11 @@
 // changes are told to the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
+#include "platform/ui/window/clipboard.h"
 #include "tests/ui/controls/controls_dialog.h"
 
 using namespace controls_test;
@@ -108,6 +110,121 @@ TEST(UiEdit, TypingMovingAndSelecting) {
     EXPECT_EQ(text.str(), c.after) << c.name;
     EXPECT_EQ(selection, c.selection) << c.name;
   }
+}
+
+// Ctrl+A selects all; Ctrl+X, Ctrl+C and Ctrl+V (and Shift+Delete,
+// Ctrl+Insert, Shift+Insert) cut, copy and paste through the clipboard,
+// which the headless screen keeps for the program.
+TEST(UiEdit, TheClipboardCutCopyAndPasteByKeys) {
+  struct Case {
+    const char* name;
+    std::u16string before;
+    std::u16string clipboardBefore;
+    bool readOnly;
+    int limit;  // 0: the default
+    std::function<void(qm::TestDriver&)> script;
+    std::u16string after;
+    std::u16string clipboardAfter;
+    Selection selection;
+    int changes;  // EN_CHANGE told
+  };
+  auto ctrl = [](UINT key) {
+    return [key](qm::TestDriver& d) { d.KeyDown(VK_CONTROL).Key(key).KeyUp(VK_CONTROL); };
+  };
+  auto then = [](std::function<void(qm::TestDriver&)> a, std::function<void(qm::TestDriver&)> b) {
+    return [a, b](qm::TestDriver& d) {
+      a(d);
+      b(d);
+    };
+  };
+  auto selectTwo = [](qm::TestDriver& d) {  // "el" of "hello"
+    d.Key(VK_HOME).Key(VK_RIGHT).KeyDown(VK_SHIFT).Key(VK_RIGHT).Key(VK_RIGHT).KeyUp(VK_SHIFT);
+  };
+  const Case cases[] = {
+      {"Ctrl+A selects all", u"hello", u"", false, 0, ctrl('A'), u"hello", u"", {0, 5}, 0},
+      {"Ctrl+A, Ctrl+C copies all", u"hello", u"old", false, 0, then(ctrl('A'), ctrl('C')), u"hello", u"hello",
+       {0, 5}, 0},
+      {"Ctrl+C without a selection keeps the clipboard", u"hello", u"old", false, 0, ctrl('C'), u"hello", u"old",
+       {0, 0}, 0},
+      {"Ctrl+X cuts the selection", u"hello", u"", false, 0, then(selectTwo, ctrl('X')), u"hlo", u"el", {1, 1}, 1},
+      {"Ctrl+V pastes over the selection", u"hello", u"ipp", false, 0, then(selectTwo, ctrl('V')), u"hipplo",
+       u"ipp", {4, 4}, 1},
+      {"Ctrl+V pastes the first line only", u"ab", u"one\ttwo\r\nthree", false, 0,
+       then([](qm::TestDriver& d) { d.Key(VK_END); }, ctrl('V')), u"abone two", u"one\ttwo\r\nthree", {9, 9}, 1},
+      {"Ctrl+V as much as the limit allows", u"ab", u"12345", false, 4,
+       then([](qm::TestDriver& d) { d.Key(VK_END); }, ctrl('V')), u"ab12", u"12345", {4, 4}, 1},
+      {"Shift+Delete cuts, Shift+Insert pastes", u"hello", u"", false, 0,
+       [&](qm::TestDriver& d) {
+         selectTwo(d);
+         d.KeyDown(VK_SHIFT).Key(VK_DELETE).KeyUp(VK_SHIFT).Key(VK_END);
+         d.KeyDown(VK_SHIFT).Key(VK_INSERT).KeyUp(VK_SHIFT);
+       },
+       u"hloel", u"el", {5, 5}, 2},
+      {"Ctrl+Insert copies", u"hello", u"", false, 0,
+       then(selectTwo, [](qm::TestDriver& d) { d.KeyDown(VK_CONTROL).Key(VK_INSERT).KeyUp(VK_CONTROL); }),
+       u"hello", u"el", {1, 3}, 0},
+      {"read-only: copied, not cut", u"hello", u"x", true, 0, then(selectTwo, ctrl('X')), u"hello", u"x", {1, 3}, 0},
+      {"read-only: Ctrl+A, Ctrl+C copy", u"hello", u"x", true, 0, then(ctrl('A'), ctrl('C')), u"hello", u"hello",
+       {0, 5}, 0},
+      {"read-only: nothing pasted", u"hello", u"x", true, 0, then(ctrl('A'), ctrl('V')), u"hello", u"x", {0, 5}, 0},
+  };
+  for (const Case& c : cases) {
+    qm::TestDriver driver;
+    CControlsDlg dlg;
+    driver.Then([&] {
+      qm::SetClipboardText(c.clipboardBefore);
+      dlg.SetDlgItemText(kEdit, c.before.c_str());
+      if (c.readOnly) dlg.SendDlgItemMessage(kEdit, EM_SETREADONLY, TRUE);
+      if (c.limit) dlg.SendDlgItemMessage(kEdit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit));
+      dlg.GetDlgItem(kEdit)->SetFocus();
+    });
+    c.script(driver);
+    CString text;
+    std::u16string clipboard;
+    Selection selection{};
+    driver.Then([&] {
+      dlg.GetDlgItemText(kEdit, text);
+      clipboard = qm::GetClipboardText();
+      dlg.SendDlgItemMessage(kEdit, EM_GETSEL, reinterpret_cast<WPARAM>(&selection.start),
+                             reinterpret_cast<LPARAM>(&selection.end));
+    });
+    dlg.DoModal();
+    EXPECT_EQ(text.str(), c.after) << c.name;
+    EXPECT_EQ(clipboard, c.clipboardAfter) << c.name;
+    EXPECT_EQ(selection, c.selection) << c.name;
+    const std::vector<UINT> notes = dlg.NotesOf(kEdit);
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), static_cast<UINT>(EN_CHANGE)), c.changes) << c.name;
+  }
+}
+
+// The framework's CEdit asks for the same, and a copy outlives the dialog.
+TEST(UiEdit, CEditCutsCopiesPastesAndClears) {
+  qm::TestDriver driver;
+  CControlsDlg dlg;
+  std::vector<std::u16string> texts;
+  driver.Then([&] {
+    Bound<CEdit> edit(dlg, kEdit);
+    auto keep = [&] {
+      CString text;
+      edit->GetWindowText(text);
+      texts.push_back(text.str());
+    };
+    edit->SetWindowText(u"in the beginning");
+    edit->SetSel(0, 6);
+    edit->Copy();                                // "in the"
+    edit->SetSel(7, 16);
+    edit->Cut();                                 // "beginning"
+    keep();
+    edit->SetSel(0, 2);
+    edit->Paste();                               // "beginning the "
+    keep();
+    edit->SetSel(0, 9);
+    edit->Clear();
+    keep();
+  });
+  dlg.DoModal();
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"in the ", u"beginning the ", u" the "}));
+  EXPECT_EQ(qm::GetClipboardText(), u"beginning");
 }
 
 // Typing, Backspace and Delete are told as EN_CHANGE; the program's own

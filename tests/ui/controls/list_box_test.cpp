@@ -78,10 +78,10 @@ TEST(UiListBox, TheUserSelectsByTapDragAndKeys) {
     int selection;
     int changes;
   };
-  // Items are 16 pixels high below the one-pixel frame.
+  // Items are 17 pixels high (the 13-pixel line and 4) below the one-pixel frame.
   const int x = kListRect.left + 30;
   const int firstY = kWorkAreaTop + kListRect.top + 9;  // the middle of item 0
-  const int next = 16;
+  const int next = 17;
   const Case cases[] = {
       {"tap on the second item", [=](qm::TestDriver& d) { d.Tap(x, firstY + next); }, 1, 1},
       {"the same item again", [=](qm::TestDriver& d) { d.Tap(x, firstY).Tap(x, firstY); }, 0, 1},

@@ -3,6 +3,7 @@
 // bars, the wheel, redrawing switched off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,6 +40,15 @@ const bool kRegistered = [] {
   return true;
 }();
 
+// A header notification as the parent saw it: the code, the column and
+// the width it carried.
+struct HeaderNote {
+  UINT code;
+  int column;
+  int width;
+  bool operator==(const HeaderNote&) const = default;
+};
+
 struct Activation {
   UINT code;
   int item;
@@ -54,7 +64,9 @@ class CListDlg : public CDialog {
   std::vector<Activation> activations;
   std::vector<std::pair<int, int>> asked;  // (row, column) of LVN_GETDISPINFO
   std::vector<WORD> keys;
+  std::vector<HeaderNote> header;  // HDN_* and LVN_COLUMNCLICK (width -1)
   bool longTexts = false;  // cells far wider than their columns
+  UINT refuse = 0;         // a header notification answered TRUE
 
   void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, kListId, m_list); }
   BOOL OnInitDialog() override {
@@ -97,6 +109,16 @@ class CListDlg : public CDialog {
   afx_msg void OnKeyDownList(NMHDR* header, LRESULT*) {
     keys.push_back(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
   }
+  afx_msg void OnHeader(NMHDR* hdr, LRESULT* result) {
+    const auto* h = reinterpret_cast<NMHEADER*>(hdr);
+    EXPECT_EQ(hdr->hwndFrom, m_list.m_hWnd);
+    EXPECT_EQ(static_cast<int>(hdr->idFrom), kListId);
+    header.push_back({hdr->code, h->iItem, h->pitem ? h->pitem->cxy : -2});
+    *result = hdr->code == refuse ? TRUE : FALSE;
+  }
+  afx_msg void OnColumnClick(NMHDR* hdr, LRESULT*) {
+    header.push_back({hdr->code, reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem, -1});
+  }
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -112,6 +134,12 @@ BEGIN_MESSAGE_MAP(CListDlg, CDialog)
   ON_NOTIFY(NM_CLICK, kListId, OnClick)
   ON_NOTIFY(NM_RETURN, kListId, OnReturn)
   ON_NOTIFY(LVN_KEYDOWN, kListId, OnKeyDownList)
+  ON_NOTIFY(HDN_BEGINTRACK, kListId, OnHeader)
+  ON_NOTIFY(HDN_ITEMCHANGING, kListId, OnHeader)
+  ON_NOTIFY(HDN_ITEMCHANGED, kListId, OnHeader)
+  ON_NOTIFY(HDN_ENDTRACK, kListId, OnHeader)
+  ON_NOTIFY(HDN_DIVIDERDBLCLICK, kListId, OnHeader)
+  ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnColumnClick)
 END_MESSAGE_MAP()
 
 TEST(ListView, OwnerDataAsksOnlyForTheCellsInView) {
@@ -184,8 +212,7 @@ TEST(ListView, TapsSendTheRowAndColumnAndMinusOneOutsideTheRows) {
        {{NM_CLICK, 1, 1}}},
       {"below the last of 3 rows", 3, [](const CListDlg& d) { return d.At(10, d.Row(2).bottom + 20); },
        {{NM_CLICK, -1, -1}}},
-      {"the header", 20, [](const CListDlg& d) { return d.At(10, d.Row(0).top - 5); },
-       {{NM_CLICK, -1, -1}}},
+      {"the header (a heading: no row)", 20, [](const CListDlg& d) { return d.At(10, d.Row(0).top - 5); }, {}},
       {"an empty list", 0, [](const CListDlg& d) { return d.At(10, 60); }, {{NM_CLICK, -1, -1}}},
       {"the vertical scroll bar", 200,
        [](const CListDlg& d) { return d.At(d.ScreenRect().Width() - 6, d.ScreenRect().Height() / 2); }, {}},
@@ -197,6 +224,166 @@ TEST(ListView, TapsSendTheRowAndColumnAndMinusOneOutsideTheRows) {
     dlg.DoModal();
     EXPECT_EQ(dlg.activations, c.expected) << c.where;
   }
+}
+
+// ---- the header: its dividers resize and fit the columns
+
+// A point of the header, 9 pixels above the top row; x in the list's client
+// coordinates (inside its one-pixel border the header starts at 1).
+POINT HeaderPoint(const CListDlg& d, int x) { return d.At(x, d.Row(d.m_list.GetTopIndex()).top - 9); }
+// Column 0's divider: its right edge, 60 pixels in from the border.
+constexpr int kDivider0 = 1 + kColumn0;
+
+int WidthOfText(HFONT font, const std::u16string& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return size.cx;
+}
+
+// The width that shows the widest location cell ("r<row>c0") among the
+// rows in view whole, the last one partly in view included: the text and
+// the cell's padding, 4 pixels on the left and 2 on the right.
+int FitOfLocationsInView(const CListDlg& d) {
+  const HFONT font = static_cast<HFONT>(d.m_list.GetFont()->GetSafeHandle());
+  const int top = d.m_list.GetTopIndex();
+  const int end = std::min(d.m_list.GetItemCount(), top + d.m_list.GetCountPerPage() + 1);
+  int widest = 0;
+  for (int row = top; row < end; ++row) {
+    widest = std::max(widest, WidthOfText(font, CString::FromUtf8("r" + std::to_string(row) + "c0").str()));
+  }
+  return widest + 6;
+}
+
+TEST(ListView, ADividerDraggedResizesItsColumnAndTellsTheParent) {
+  struct Case {
+    const char* name;
+    UINT refuse;
+    std::vector<int> xs;  // press, moves, release (client x)
+    int width;
+    std::vector<HeaderNote> notes;
+  };
+  const Case cases[] = {
+      {"dragged right by 40", 0, {kDivider0, kDivider0 + 20, kDivider0 + 40, kDivider0 + 40}, 100,
+       {{HDN_BEGINTRACK, 0, 60}, {HDN_ITEMCHANGING, 0, 80}, {HDN_ITEMCHANGED, 0, 80},
+        {HDN_ITEMCHANGING, 0, 100}, {HDN_ITEMCHANGED, 0, 100}, {HDN_ENDTRACK, 0, 100}}},
+      {"taken 4 pixels right of it, dragged past the column's left edge", 0,
+       {kDivider0 + 4, kDivider0 - 21, 1, 1}, 0,
+       {{HDN_BEGINTRACK, 0, 60}, {HDN_ITEMCHANGING, 0, 35}, {HDN_ITEMCHANGED, 0, 35},
+        {HDN_ITEMCHANGING, 0, 0}, {HDN_ITEMCHANGED, 0, 0}, {HDN_ENDTRACK, 0, 0}}},
+      {"the parent keeps the width at the start", HDN_BEGINTRACK, {kDivider0, kDivider0 + 40, kDivider0 + 40},
+       60, {{HDN_BEGINTRACK, 0, 60}}},
+      {"the parent refuses each width", HDN_ITEMCHANGING, {kDivider0, kDivider0 + 40, kDivider0 + 40}, 60,
+       {{HDN_BEGINTRACK, 0, 60}, {HDN_ITEMCHANGING, 0, 100}, {HDN_ENDTRACK, 0, 60}}},
+      {"8 pixels from the divider is the heading", 0, {kDivider0 - 8, kDivider0 - 8}, 60,
+       {{LVN_COLUMNCLICK, 0, -1}}},
+      {"the second heading", 0, {kDivider0 + 30, kDivider0 + 30}, 60, {{LVN_COLUMNCLICK, 1, -1}}},
+      {"a heading pressed and let go on the other one", 0, {kDivider0 + 30, 20}, 60, {}},
+  };
+  for (const Case& c : cases) {
+    qm::TestDriver driver;
+    CListDlg dlg(kReportDialog, 20);
+    dlg.refuse = c.refuse;
+    int width = -1;
+    driver.Then([&] {
+      for (size_t i = 0; i < c.xs.size(); ++i) {
+        const POINT p = HeaderPoint(dlg, c.xs[i]);
+        if (i == 0) {
+          driver.PointerDown(p.x, p.y);
+        } else if (i + 1 < c.xs.size()) {
+          driver.PointerMove(p.x, p.y);
+        } else {
+          driver.PointerUp(p.x, p.y);
+        }
+      }
+      driver.Then([&] { width = dlg.m_list.GetColumnWidth(0); });
+    });
+    dlg.DoModal();
+    EXPECT_EQ(width, c.width) << c.name;
+    EXPECT_EQ(dlg.header, c.notes) << c.name;
+    EXPECT_TRUE(dlg.activations.empty()) << "the header is not a row, " << c.name;
+  }
+}
+
+// A double tap on a divider fits the column to the widest of its cells in
+// view, wherever the list is scrolled; the next column's cells follow.
+TEST(ListView, ADividerDoubleTappedFitsItsColumnToTheWidestCellInView) {
+  struct Case {
+    const char* name;
+    int scrollRows;  // the list scrolled down this many rows first
+    int waitMs;      // between the two taps
+    bool fits;
+  };
+  const Case cases[] = {
+      {"at the top", 0, 0, true},
+      {"scrolled to row 1000", 1000, 100, true},
+      {"taps 600 ms apart", 0, 600, false},
+  };
+  for (const Case& c : cases) {
+    qm::TestDriver driver;
+    CListDlg dlg(kReportDialog, 2000);
+    int fit = -1, width = -1, top = -1;
+    int verseInk = 0;
+    driver.Then([&] {
+      dlg.m_list.Scroll(CSize(0, c.scrollRows * dlg.Row(0).Height()));
+      top = dlg.m_list.GetTopIndex();
+      fit = FitOfLocationsInView(dlg);
+      const POINT p = HeaderPoint(dlg, kDivider0);
+      driver.Tap(p.x, p.y).Wait(c.waitMs).Tap(p.x, p.y).Then([&] {
+        width = dlg.m_list.GetColumnWidth(0);
+        // The verse cell starts at the new edge: its text right after it.
+        const CRect row = dlg.Row(top);
+        const POINT at = dlg.At(1 + width + 4, row.top);
+        for (int x = at.x; x < at.x + 8; ++x) verseInk += DarkPixels(driver, x, at.y, at.y + row.Height());
+        // A tap just inside the widened column is a tap on the location.
+        const POINT inside = dlg.At(width - 2, row.CenterPoint().y);
+        driver.Tap(inside.x, inside.y);
+      });
+    });
+    dlg.DoModal();
+    EXPECT_EQ(top, c.scrollRows) << c.name;
+    ASSERT_GT(fit, kColumn0 / 2) << c.name;
+    EXPECT_EQ(width, c.fits ? fit : kColumn0) << c.name;
+    EXPECT_GT(verseInk, 0) << c.name;
+    ASSERT_FALSE(dlg.activations.empty()) << c.name;
+    EXPECT_EQ(dlg.activations.back(), (Activation{NM_CLICK, top, 0})) << c.name;
+    const bool told = std::find(dlg.header.begin(), dlg.header.end(),
+                                HeaderNote{HDN_DIVIDERDBLCLICK, 0, kColumn0}) != dlg.header.end();
+    EXPECT_EQ(told, c.fits) << c.name;
+    if (c.fits) {
+      ASSERT_GE(dlg.header.size(), 2u);
+      EXPECT_EQ(dlg.header.back(), (HeaderNote{HDN_ITEMCHANGED, 0, fit})) << c.name;
+    }
+  }
+}
+
+// The program fits a column as the double tap does, and is not told.
+TEST(ListView, AutosizeByTheProgramFitsTheCellsOrTheHeadingAndTellsNothing) {
+  qm::TestDriver driver;
+  CListDlg dlg(kReportDialog, 30);
+  int fit = -1, cells = -1, withHeading = -1, emptyCells = -1, heading = -1;
+  driver.Then([&] {
+    const HFONT font = static_cast<HFONT>(dlg.m_list.GetFont()->GetSafeHandle());
+    heading = WidthOfText(font, u"Location") + 6;
+    fit = FitOfLocationsInView(dlg);
+    EXPECT_TRUE(dlg.m_list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    cells = dlg.m_list.GetColumnWidth(0);
+    EXPECT_TRUE(dlg.m_list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER));
+    withHeading = dlg.m_list.GetColumnWidth(0);
+    dlg.m_list.SetItemCount(0);  // no row in view: the heading
+    EXPECT_TRUE(dlg.m_list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    emptyCells = dlg.m_list.GetColumnWidth(0);
+    EXPECT_FALSE(dlg.m_list.SetColumnWidth(5, LVSCW_AUTOSIZE));
+  });
+  dlg.DoModal();
+  ASSERT_LT(fit, heading) << "the cells are narrower than \"Location\"";
+  EXPECT_EQ(cells, fit);
+  EXPECT_EQ(withHeading, heading);
+  EXPECT_EQ(emptyCells, heading);
+  EXPECT_TRUE(dlg.header.empty());
 }
 
 TEST(ListView, KeysMoveTheHighlightAndEnterChoosesIt) {
@@ -319,9 +506,9 @@ TEST(ListView, TheWheelScrollsTheListUnderThePointerAndElsewhereMovesTheHighligh
     const POINT over = dlg.At(50, 80);
     driver.Wheel(over.x, over.y, -2).Then(look);   // towards the user: down six rows
     driver.Wheel(over.x, over.y, 1).Then(look);    // back up three
-    // Over the dialog beside the list, the wheel is the rocker: the focused
+    // Over the dialog above the list, the wheel is the rocker: the focused
     // list moves its highlight.
-    driver.Wheel(230, 200, -2).Then(look);
+    driver.Wheel(120, 26 + 10, -2).Then(look);
   });
   dlg.DoModal();
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{6, -1}, {3, -1}, {0, 1}}));

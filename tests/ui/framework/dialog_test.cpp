@@ -36,16 +36,38 @@ const bool kRegistered = [] {
   return true;
 }();
 
-TEST(DialogUnits, ConvertWithBaseUnitsSixByThirteen) {
+TEST(DialogUnits, BaseUnitsAreTheFontsAverageLetterWidthAndLineHeight) {
+  struct Case {
+    const char16_t* face;
+    LONG height;
+    qm::DialogBaseUnits base;
+  };
+  // The 8-point dialog font (11 pixels at 96 per inch) gives 7 by 13; other
+  // faces and sizes give their own.
+  const Case cases[] = {{u"System", -11, {7, 13}}, {u"Arial", -11, {6, 12}}, {u"Arial", -16, {9, 17}}};
+  for (const Case& c : cases) {
+    HFONT font = CreateFont(c.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0,
+                            0, c.face);
+    const qm::DialogBaseUnits base = qm::DialogBaseUnitsOf(font);
+    EXPECT_EQ(base.x, c.base.x) << c.height;
+    EXPECT_EQ(base.y, c.base.y) << c.height;
+    DeleteObject(font);
+  }
+}
+
+TEST(DialogUnits, ConvertWithBaseUnitsSevenByThirteen) {
   struct Case {
     int units;
     int x;
     int y;
   };
-  const Case cases[] = {{0, 0, 0}, {1, 2, 2}, {4, 6, 7}, {8, 12, 13}, {135, 203, 219}, {139, 209, 226}, {156, 234, 254}};
+  // 137 to 140 units across reach the right edge of the 240-pixel screen.
+  const Case cases[] = {{0, 0, 0},       {1, 2, 2},       {4, 7, 7},       {8, 14, 13},
+                        {135, 236, 219}, {137, 240, 223}, {139, 243, 226}, {156, 273, 254}};
+  const qm::DialogBaseUnits base{7, 13};
   for (const Case& c : cases) {
-    EXPECT_EQ(qm::DialogUnitsToPixelsX(c.units), c.x) << c.units;
-    EXPECT_EQ(qm::DialogUnitsToPixelsY(c.units), c.y) << c.units;
+    EXPECT_EQ(qm::DialogUnitsToPixelsX(c.units, base), c.x) << c.units;
+    EXPECT_EQ(qm::DialogUnitsToPixelsY(c.units, base), c.y) << c.units;
   }
 }
 
@@ -101,7 +123,7 @@ TEST(UiDialog, ControlsArePlacedInDialogUnitsInAFullScreenDialog) {
     CRect button;
     dlg.GetDlgItem(kButtonId)->GetWindowRect(&button);
     dlg.ScreenToClient(&button);
-    EXPECT_EQ(button, CRect(15, 33, 15 + 60, 33 + 23));
+    EXPECT_EQ(button, CRect(18, 33, 18 + 70, 33 + 23));  // 10, 20, 40 by 14 units
     EXPECT_EQ(dlg.m_push.m_hWnd, dlg.GetDlgItem(kButtonId)->m_hWnd);  // DDX_Control bound it
     EXPECT_EQ(CWnd::GetFocus(), &dlg.m_push);  // the first tab stop has the focus
   });

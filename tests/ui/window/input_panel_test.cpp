@@ -8,6 +8,8 @@
 
 #include "platform/afx.h"
 #include "platform/backend/test_driver.h"
+#include "platform/ui/window/input_panel.h"
+#include "platform/ui/window/soft_keyboard.h"
 #include "platform/ui/window/theme.h"
 
 namespace {
@@ -152,6 +154,61 @@ TEST(InputPanel, KeysTypeIntoTheFocusedWindowAsTheKeyboardDoes) {
     EXPECT_EQ(dlg.m_field.chars, c.chars) << name;
     EXPECT_EQ(dlg.m_field.keyDowns, c.keyDowns) << name;
     EXPECT_TRUE(focusStayed) << name << ": the keyboard never takes the focus";
+  }
+}
+
+// Every label stays inside its key: the margin around each key's frame is
+// bare and the frame unbroken, on both layers, in capitals and not ("Cap"
+// beside "a"; the accents of "Á", "Ì", "Ñ" under the key tops); and every
+// key shows its label.
+TEST(InputPanel, EveryLabelFitsInsideItsKey) {
+  const char16_t* const latin[] = {u"q", u"p", u"/", u"Caps", u"a", u"l", u"Enter", u"Shift", u"m", u"Layer", u"1", u"="};
+  const char16_t* const accents[] = {u"á", u"à", u"â", u"ì", u"û", u"Caps", u"ä", u"ñ", u"ç", u"¿", u"Enter", u"ý", u"æ", u"ß", u"Layer"};
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> taps;  // after the panel is up
+    std::vector<const char16_t*> keys;
+  };
+  const Case cases[] = {
+      {"letters", {}, {std::begin(latin), std::end(latin)}},
+      {"capitals", {u"Caps"}, {std::begin(latin), std::end(latin)}},
+      {"accented letters", {u"Layer"}, {std::begin(accents), std::end(accents)}},
+      {"accented capitals", {u"Layer", u"Caps"}, {std::begin(accents), std::end(accents)}},
+  };
+  constexpr std::uint32_t kEdge = 0x969AA2;    // the keys' frames
+  constexpr std::uint32_t kMargin = 0xE8EAEE;  // the keyboard between the keys
+  for (const Case& c : cases) {
+    qm::TestDriver driver;
+    CTypingDlg dlg;
+    driver.Command(kCmdUp);
+    for (const std::u16string& key : c.taps) driver.TapSoftKey(key);
+    driver.Then([&] {
+      for (const char16_t* name : c.keys) {
+        const RECT key = qm::SoftKeyRect(qm::InputPanelWindow(), name);
+        const std::string label = CString(name).ToUtf8();
+        ASSERT_FALSE(IsRectEmpty(&key)) << label;
+        // A one-pixel margin, then the frame, then the face.
+        const RECT frame{key.left + 1, key.top + 1, key.right - 1, key.bottom - 1};
+        const std::uint32_t face = driver.Pixel(frame.left + 1, frame.top + 1);
+        int outside = 0, broken = 0, ink = 0;
+        for (int y = key.top; y < key.bottom; ++y) {
+          for (int x = key.left; x < key.right; ++x) {
+            const std::uint32_t p = driver.Pixel(x, y);
+            const bool inFrame = x >= frame.left && x < frame.right && y >= frame.top && y < frame.bottom;
+            const bool onFrame = inFrame && (x == frame.left || x == frame.right - 1 || y == frame.top ||
+                                             y == frame.bottom - 1);
+            if (!inFrame && p != kMargin) ++outside;
+            if (onFrame && p != kEdge) ++broken;
+            if (inFrame && !onFrame && p != face) ++ink;
+          }
+        }
+        EXPECT_EQ(outside, 0) << c.name << ": the label of " << label << " runs out of its key";
+        EXPECT_EQ(broken, 0) << c.name << ": the label of " << label << " crosses its frame";
+        EXPECT_GT(ink, 4) << c.name << ": no label on " << label;
+      }
+    });
+    dlg.DoModal();
+    EXPECT_EQ(driver.UnresolvedTaps(), 0) << c.name;
   }
 }
 
