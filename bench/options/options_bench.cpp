@@ -25,47 +25,25 @@
 #include "db/catalogue.h"
 #include "db/gbd_writer.h"
 #include "options/font_page.h"
+#include "bench/support/stopwatch.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/window_system.h"
 #include "res/resource.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
-struct Sample {
-  double millis;
-  long faults;
-};
-
-struct Stopwatch {
-  Clock::time_point start = Clock::now();
-  long faults = MinorFaults();
-  Sample Stop() const {
-    return Sample{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), MinorFaults() - faults};
-  }
-};
+using qmbench::Sample;
+using qmbench::Stopwatch;
 
 void Report(const char* name, std::vector<Sample> samples, double limitMillis) {
   if (samples.empty()) {
     std::printf("%s: no runs\n", name);
     return;
   }
-  std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.millis < b.millis; });
-  const Sample& median = samples[samples.size() / 2];
-  std::vector<long> faults;
-  for (const Sample& s : samples) faults.push_back(s.faults);
-  std::sort(faults.begin(), faults.end());
+  const qmbench::Summary m = qmbench::Summarise(std::move(samples));
   std::printf("%s: median %.3f ms (fastest %.3f, slowest %.3f, %zu runs)  limit %.0f ms: %.3f of it  "
               "minor page faults median %ld\n",
-              name, median.millis, samples.front().millis, samples.back().millis, samples.size(), limitMillis,
-              median.millis / limitMillis, faults[faults.size() / 2]);
+              name, m.median, m.fastest, m.slowest, m.runs, limitMillis, m.median / limitMillis, m.medianFaults);
 }
 
 bool WriteDatabase(const std::string& path) {

@@ -21,41 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/stopwatch.h"
 #include "platform/shell/trash.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
-struct Sample {
-  double millis;
-  long faults;
-};
-
-struct Stopwatch {
-  Clock::time_point start = Clock::now();
-  long faults = MinorFaults();
-  Sample Stop() const {
-    return Sample{std::chrono::duration<double, std::milli>(Clock::now() - start).count(), MinorFaults() - faults};
-  }
-};
+using qmbench::Sample;
+using qmbench::Stopwatch;
 
 // Prints the runs' median; gives it in milliseconds.
 double Report(const char* name, std::vector<Sample> samples) {
-  std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.millis < b.millis; });
-  std::vector<long> faults;
-  for (const Sample& s : samples) faults.push_back(s.faults);
-  std::sort(faults.begin(), faults.end());
-  const Sample& median = samples[samples.size() / 2];
+  const qmbench::Summary m = qmbench::Summarise(std::move(samples));
   std::printf("%s: median %.4f ms (fastest %.4f, slowest %.4f, %zu runs)  minor page faults median %ld\n", name,
-              median.millis, samples.front().millis, samples.back().millis, samples.size(), faults[faults.size() / 2]);
-  return median.millis;
+              m.median, m.fastest, m.slowest, m.runs, m.medianFaults);
+  return m.median;
 }
 
 // A database-sized file (the daily databases are about 40 KB).

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_answer.h"
+
 namespace qmtest {
 
 // A file's bytes; empty when it cannot be read.
@@ -55,15 +57,6 @@ inline void FillUp(const std::string& folder) {
   if (fd >= 0) ::close(fd);
 }
 
-inline void WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 }  // namespace full_disk_detail
 
 // Runs prepare(folder), fills the disk, and gives what check returned: empty
@@ -89,19 +82,11 @@ inline std::string WithFullDisk(const std::string& folder,
       ::setrlimit(RLIMIT_FSIZE, &oneByte);
       disk.error = EFBIG;
     }
-    full_disk_detail::WriteAll(fds[1], check(disk));
+    WriteAnswer(fds[1], check(disk));
     ::_exit(0);
   }
   ::close(fds[1]);
-  std::string answer;
-  char buffer[512];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's process ended abnormally";
-  return answer;
+  return ReadAnswer(fds[0], child);
 }
 
 }  // namespace qmtest

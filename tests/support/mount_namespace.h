@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/child_answer.h"
+
 namespace qmtest {
 
 inline constexpr const char* kNoMountNamespace = "no mount namespace here";
@@ -47,24 +49,11 @@ inline std::string InMountNamespace(const std::function<bool()>& mount,
     } else {
       answer = check();
     }
-    size_t done = 0;
-    while (done < answer.size()) {
-      const ssize_t n = ::write(fds[1], answer.data() + done, answer.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    WriteAnswer(fds[1], answer);
     ::_exit(0);
   }
   ::close(fds[1]);
-  std::string answer;
-  char buffer[512];
-  ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's process ended abnormally";
-  return answer;
+  return ReadAnswer(fds[0], child);
 }
 
 }  // namespace qmtest
