@@ -1,7 +1,6 @@
-// The desktop's Trash: a file moved there, as the freedesktop.org Trash
-// specification describes (the Trash of the file's own file system, a
-// ".trashinfo" beside it, a free name when its own is taken), so that the
-// file manager can put it back.
+// The desktop's Trash: a file moved there the way desktops share it (the
+// Trash of the file's own file system, a ".trashinfo" beside it, a free
+// name when its own is taken), so that the file manager can put it back.
 //
 // GIO's g_file_trash does the moving. It lives in a module of its own,
 // modules/quillmere-trash.so, loaded at the first move: a start of the

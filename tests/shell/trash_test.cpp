@@ -1,4 +1,4 @@
-// The Trash: a file moved there as the freedesktop.org specification says
+// The Trash: a file moved there as the desktop's file manager expects it
 // (its ".trashinfo" beside it, a free name when its own is taken); a file
 // on a read-only folder refused with the system's reason; a file where no
 // Trash can take it left in place, for the caller to ask about.
