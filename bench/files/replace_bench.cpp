@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/median_reporter.h"
 #include "bench/support/page_faults.h"
 #include "platform/files/replace_file.h"
 
@@ -93,33 +94,18 @@ void BM_NamedTemporary(benchmark::State& state) {
 }
 
 // The usual table, then the medians side by side.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public qmbench::MedianTableReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      const auto faults = run.counters.find("faults");
-      medians_[run.run_name.function_name][run.run_name.args] = {
-          run.GetAdjustedRealTime(), faults != run.counters.end() ? faults->second.value : 0};
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%-14s %14s %14s %8s %10s %10s\n", "bytes/others", "replace ms", "named tmp ms", "ratio",
                 "faults", "peer f.");
-    for (const auto& [args, ours] : medians_["BM_ReplaceFile"]) {
-      const Median peer = medians_["BM_NamedTemporary"][args];
+    for (const auto& [args, ours] : MediansOf("BM_ReplaceFile")) {
+      const Median peer = MediansOf("BM_NamedTemporary")[args];
       std::printf("%-14s %14.3f %14.3f %7.2fx %10.0f %10.0f\n", args.c_str(), ours.ms, peer.ms,
                   peer.ms > 0 ? ours.ms / peer.ms : 0, ours.faults, peer.faults);
     }
   }
-
- private:
-  struct Median {
-    double ms = 0, faults = 0;
-  };
-  std::map<std::string, std::map<std::string, Median>> medians_;
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {

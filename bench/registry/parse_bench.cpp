@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/median_reporter.h"
 #include "platform/registry/reg_store.h"
 #include "platform/registry/reg_text.h"
 #include "platform/registry/registry.h"
@@ -129,40 +130,25 @@ void BM_OpenAndQuery(benchmark::State& state) {
 }
 
 // Prints the usual table, then the medians side by side with the limit.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public qmbench::MedianTableReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-      const auto faults = run.counters.find("faults");
-      medians_[run.run_name.function_name][run.run_name.args] = {
-          run.GetAdjustedRealTime(), faults != run.counters.end() ? faults->second.value : 0};
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%-10s %12s %12s %10s %14s %10s %10s\n", "values", "parse ms", "line ends ms",
                 "ratio", "parse ns/value", "faults", "limit f.");
-    for (const auto& [args, parse] : medians_["BM_Parse"]) {
-      const Median limit = medians_["BM_LineEnds"][args];
+    for (const auto& [args, parse] : MediansOf("BM_Parse")) {
+      const Median limit = MediansOf("BM_LineEnds")[args];
       const double values = std::stod(args);
       std::printf("%-10s %12.2f %12.2f %9.1fx %14.1f %10.0f %10.0f\n", args.c_str(), parse.ms,
                   limit.ms, limit.ms > 0 ? parse.ms / limit.ms : 0, parse.ms * 1e6 / values,
                   parse.faults, limit.faults);
     }
-    for (const auto& [args, open] : medians_["BM_OpenAndQuery"]) {
+    for (const auto& [args, open] : MediansOf("BM_OpenAndQuery")) {
       std::printf("open and query, %s values (%zu bytes, limit %zu): %.1f ms, %.0f page faults\n",
                   args.c_str(), Text(std::stoi(args)).size(), qm::reg::kMaxFileBytes, open.ms,
                   open.faults);
     }
   }
-
- private:
-  struct Median {
-    double ms = 0, faults = 0;
-  };
-  std::map<std::string, std::map<std::string, Median>> medians_;
 };
 
 }  // namespace

@@ -33,4 +33,31 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians_;
 };
 
+// A console reporter that keeps the median time and page faults (counter
+// "faults") of each benchmark with repetitions, by benchmark and then by its
+// arguments, for a table of them side by side printed after the usual one.
+class MedianTableReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Median {
+    double ms = 0, faults = 0;
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      const auto faults = run.counters.find("faults");
+      medians_[run.run_name.function_name][run.run_name.args] = {
+          run.GetAdjustedRealTime(), faults != run.counters.end() ? faults->second.value : 0};
+    }
+  }
+
+ protected:
+  // The medians of `function` by its arguments; empty when it did not run.
+  std::map<std::string, Median>& MediansOf(const std::string& function) { return medians_[function]; }
+
+ private:
+  std::map<std::string, std::map<std::string, Median>> medians_;
+};
+
 }  // namespace qmbench
