@@ -10,6 +10,7 @@
 
 #include "db/catalogue.h"
 #include "db/gbd_writer.h"
+#include "tests/db/gbd_fixtures.h"
 
 namespace fixtures {
 
@@ -126,6 +127,8 @@ void WriteFixtureDatabases() {
   WriteTexts(folder, "seekελληνικά", {"(Jn 11:35) Jesus wept.", "(Jn 11:36) water", "(Jn 11:37) more"});
   WriteTexts(folder, "zMixed", {"(Z 1) zebra water"});
   WriteFile(folder, "zEmpty", {});
+  const std::string late = qmtest::LaidOutGbd(qmtest::LargeTexts(6000), {{5999, {700000, 10}}});
+  WriteFile(folder, "zzlate", std::vector<BYTE>(late.begin(), late.end()));
 }
 
 }  // namespace fixtures

@@ -48,9 +48,10 @@ std::string VerseText(const std::string& db, int index);
 
 // Writes the fixture databases beside the executable: those above, the
 // Search's "seek", "seekελληνικά" (after "seek" in the folder's order) and
-// "zMixed", and "zEmpty", an empty file. Test processes start at once and
-// list the folder, and a listing may miss a name being created or replaced
-// beside it: so the first process writes every database under a lock, each
+// "zMixed", "zEmpty", an empty file, and "zzlate", a large database whose
+// last verse lies past what its text holds (damage found only once the rest
+// is expanded). Test processes start at once and list the folder, and a
+// listing may miss a name being created or replaced beside it: so the first process writes every database under a lock, each
 // whole under another name and renamed, and the others find them written
 // and change nothing.
 void WriteFixtureDatabases();

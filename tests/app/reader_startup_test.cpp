@@ -263,14 +263,6 @@ TEST_F(ReaderStartupTest, OkThatCannotStoreSaysWhyAndStillCloses) {
 // damaged, the window refuses it then, as it would have at its open: it
 // falls back to the first database that opens, and paints that.
 TEST_F(ReaderStartupTest, ALargeDatabaseFoundDamagedLaterIsRefusedThen) {
-  std::vector<std::string> texts = qmtest::LargeTexts(6000);
-  const std::string file = qmtest::LaidOutGbd(texts, {{5999, {700000, 10}}});
-  {
-    std::ofstream out(GetInstallDir().ToUtf8() + "/zzlate.gbd.tmp", std::ios::binary);
-    out << file;
-  }
-  const std::string path = GetInstallDir().ToUtf8() + "/zzlate.gbd";
-  ASSERT_EQ(std::rename((path + ".tmp").c_str(), path.c_str()), 0);
   Store([](ReaderSettings& s) {
     s.m_strDBName = u"zzlate";
     s.m_nVerseIndex = 3;
@@ -294,5 +286,4 @@ TEST_F(ReaderStartupTest, ALargeDatabaseFoundDamagedLaterIsRefusedThen) {
   });
   RunProgram();
   EXPECT_TRUE(checked);
-  std::remove(path.c_str());
 }
