@@ -26,17 +26,24 @@ std::string HomeDir() {
   return "/tmp";
 }
 
-std::string SystemDirNative() {
-  std::string dir = EnvOrEmpty("QUILLMERE_SYSTEM_DIR");
-  if (dir.empty()) {
-    std::string data = EnvOrEmpty("XDG_DATA_HOME");
-    // Relative values are to be ignored, as the XDG rules say.
-    if (data.empty() || data[0] != '/') data = HomeDir() + "/.local/share";
-    dir = data + "/quillmere";
-  }
+std::string TrimmedFolder(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }
+
+std::string UserDataDirNative() {
+  std::string data = EnvOrEmpty("XDG_DATA_HOME");
+  // Relative values are to be ignored, as the XDG rules say.
+  if (data.empty() || data[0] != '/') data = HomeDir() + "/.local/share";
+  return TrimmedFolder(data) + "/quillmere";
+}
+
+std::string SystemDirNative() {
+  std::string dir = EnvOrEmpty("QUILLMERE_SYSTEM_DIR");
+  return dir.empty() ? UserDataDirNative() : TrimmedFolder(dir);
+}
+
+std::string UserDatabaseDirNative() { return UserDataDirNative() + "/databases"; }
 
 bool MakeFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -53,3 +60,9 @@ bool MakeFolders(const std::string& path) {
 CString GetSystemDir() { return CString(qm::NativeToWide(SystemDirNative())); }
 
 BOOL CreateSystemDir() { return MakeFolders(SystemDirNative()) ? TRUE : FALSE; }
+
+CString GetUserDataDir() { return CString(qm::NativeToWide(UserDataDirNative())); }
+
+CString GetUserDatabaseDir() { return CString(qm::NativeToWide(UserDatabaseDirNative())); }
+
+BOOL CreateUserDatabaseDir() { return MakeFolders(UserDatabaseDirNative()) ? TRUE : FALSE; }

@@ -69,18 +69,20 @@ TEST(SystemDir, FollowsTheEnvironmentAndIsMadeOnDemand) {
     const char* system;
     const char* xdg;
     const char* expected;
+    const char* user_databases;
   } cases[] = {
-      {"/sys-dir/", "/xdg", "/sys-dir"},
-      {nullptr, "/xdg/data", "/xdg/data/quillmere"},
-      {nullptr, "relative", "/home/u/.local/share/quillmere"},
-      {nullptr, nullptr, "/home/u/.local/share/quillmere"},
-      {"", "", "/home/u/.local/share/quillmere"},
+      {"/sys-dir/", "/xdg", "/sys-dir", "/xdg/quillmere/databases"},
+      {nullptr, "/xdg/data/", "/xdg/data/quillmere", "/xdg/data/quillmere/databases"},
+      {nullptr, "relative", "/home/u/.local/share/quillmere", "/home/u/.local/share/quillmere/databases"},
+      {nullptr, nullptr, "/home/u/.local/share/quillmere", "/home/u/.local/share/quillmere/databases"},
+      {"", "", "/home/u/.local/share/quillmere", "/home/u/.local/share/quillmere/databases"},
   };
   ScopedEnv home("HOME", "/home/u");
   for (const auto& c : cases) {
     ScopedEnv system("QUILLMERE_SYSTEM_DIR", c.system);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     EXPECT_EQ(GetSystemDir().ToUtf8(), c.expected);
+    EXPECT_EQ(GetUserDatabaseDir().ToUtf8(), c.user_databases);
   }
   qmtest::TempDir dir;
   ScopedEnv system("QUILLMERE_SYSTEM_DIR", (dir / "a/b/c").c_str());
