@@ -1,6 +1,5 @@
 // The commands that open a dialog or hand the database file to another
 // device.
-#include "app/no_database_message.h"
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
@@ -12,6 +11,7 @@
 #include "options/my_property_sheet.h"
 #include "options/send_database.h"
 #include "platform/files/file_system.h"
+#include "shared/no_database_message.h"
 
 // The options sheet with the Font, Background and Database pages, on
 // copies of the view's settings; they come back only with OK.

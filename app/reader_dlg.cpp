@@ -8,10 +8,10 @@
 #include <random>
 #include <utility>
 
-#include "app/no_database_message.h"
-#include "app/settings_messages.h"
 #include "db/catalogue.h"
 #include "platform/resources/resources.h"
+#include "shared/no_database_message.h"
+#include "shared/settings_messages.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include "app/reader_app.h"
 #include "app/stored_today.h"
-#include "platform/backend/run.h"
+#include "platform/backend/sdl_module.h"
 #include "platform/base/codepage.h"
 #include "platform/files/output_file.h"
+#include "platform/ui/framework/run_application.h"
 
 CReaderApp theApp;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/no_database_message.h"
-#include "app/settings_messages.h"
 #include "db/catalogue.h"
 #include "settings/reader_settings.h"
+#include "shared/no_database_message.h"
+#include "shared/settings_messages.h"
 
 namespace {
 

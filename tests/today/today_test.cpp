@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/day_of_year.h"
-#include "app/no_database_message.h"
 #include "db/bible_db.h"
+#include "shared/no_database_message.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/other_user_lock.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "app/no_database_message.h"
+#include "shared/no_database_message.h"
 
 #include <fcntl.h>
 #include <unistd.h>
