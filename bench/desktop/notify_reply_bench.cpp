@@ -41,8 +41,11 @@ struct Seen {
   Clock::time_point lastReply;
 };
 
-GDBusMessage* Watch(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
-  if (!incoming) return message;
+GDBusMessage* Watch(GDBusConnection* connection, GDBusMessage* message, gboolean incoming, gpointer data) {
+  // The monitor's own traffic (the reply that makes it one) goes on as usual.
+  if (!incoming || g_strcmp0(g_dbus_message_get_destination(message), g_dbus_connection_get_unique_name(connection)) == 0) {
+    return message;
+  }
   auto& seen = *static_cast<Seen*>(data);
   const auto now = Clock::now();
   const GDBusMessageType type = g_dbus_message_get_message_type(message);
