@@ -2,7 +2,7 @@
 # "quillmere --notify" against a real notification service, dunst, on a
 # session bus of its own (dbus-run-session) and an X display of its own
 # (with_xvfb.sh): the day's verse shown, read back from dunst's history;
-# closed, the process ends with 0; "Read" clicked, the reader opens on the
+# closed, expired or with the service gone, the process ends with 0; "Read" clicked, the reader opens on the
 # day's verse; a verse with <, & and a quote comes through as text; with no
 # service, status 3 and the verse printed.
 # Usage: notify_test.sh BUILD_DIR
@@ -130,4 +130,25 @@ for shot in window today kept; do convert "$work/$shot.png" -crop "$area" +repag
 [ "$(dunstctl count displayed)" = 0 ] || fail "the notification stayed after \"Read\""
 kill -TERM "$notify"
 wait "$notify" || true
-echo "notify: shown, closed with 0, read in the reader; with no service, status 3 and the verse"
+
+# The service goes while the notification is up: nothing more can come, and
+# the process ends with 0.
+"$app" --notify >"$work/out.txt" 2>&1 &
+notify=$!
+pids+=("$notify")
+wait_displayed 1 "$notify"
+kill "${pids[0]}"
+status=0
+wait "$notify" || status=$?
+[ "$status" = 0 ] || fail "--notify ended with $status when the service left: $(cat "$work/out.txt")"
+
+# A notification that expires ends the process with 0 too.
+printf '[urgency_normal]\n    timeout = 1\n' >"$work/dunstrc"
+dunst -config "$work/dunstrc" >"$work/dunst.log" 2>&1 &
+pids+=($!)
+gdbus wait --session --timeout 60 org.freedesktop.Notifications || fail "dunst did not start again"
+status=0
+"$app" --notify >"$work/out.txt" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "--notify ended with $status when its notification expired: $(cat "$work/out.txt")"
+[ "$(dunstctl count history)" = 1 ] || fail "the expired notification is not in dunst's history"
+echo "notify: shown, closed, expired or its service gone with 0, read in the reader; with no service, status 3 and the verse"
