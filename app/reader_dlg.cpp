@@ -59,6 +59,8 @@ BEGIN_MESSAGE_MAP(CReaderDlg, CDialog)
   ON_WM_LBUTTONDOWN()
   ON_COMMAND(ID_BIBLE_INDEX, OnBibleIndex)
   ON_COMMAND(ID_GOTO_TODAY, OnGotoToday)
+  ON_COMMAND(ID_NOTIFY_AT_LOGIN, OnNotifyAtLogin)
+  ON_UPDATE_COMMAND_UI(ID_NOTIFY_AT_LOGIN, OnUpdateNotifyAtLogin)
   ON_COMMAND(ID_SELECT_BIBLE, OnSelectBible)
   ON_COMMAND_RANGE(ID_COLOR_RED, ID_COLOR_BLUE, OnFontColor)
   ON_COMMAND_RANGE(ID_SIZE_SMALL, ID_SIZE_LARGE, OnFontSize)
@@ -90,6 +92,7 @@ BOOL CReaderDlg::OnInitDialog() {
                   CSize(kMenuBarImageSize, kMenuBarImageSize));
   }
   OpenDatabaseAtStart();
+  if (m_bTodayAtStart && m_db.IsOpen()) GotoToday();
   PostMessage(WM_SAY_SETTINGS_NOT_UNDERSTOOD);
   return TRUE;
 }
