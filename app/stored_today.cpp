@@ -13,7 +13,7 @@ int PrintTodayOfStoredDatabase() {
   int month0 = 0, day = 1;
   LocalMonthAndDay(month0, day);
   std::string verse, messages;
-  int status = TodaysVerseOf(GetInstallDir(), settings.m_strDBName, month0, day, verse, messages);
+  int status = TodaysVerseOf(GetDatabaseFolders(), settings.m_strDBName, month0, day, verse, messages);
   std::fputs(messages.c_str(), stderr);
   if (std::fwrite(verse.data(), 1, verse.size(), stdout) != verse.size() || std::fflush(stdout) != 0) {
     status = 1;
