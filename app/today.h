@@ -1,6 +1,7 @@
 // "quillmere --today": prints the day's verse of the first database listed
-// (the install folder's and the user's merged, as the window lists them): its title as the window shows it ("(KJV) Isaiah 7:14",
-// the database and the location) on one line, its words on the next.
+// (the install folder's and the user's merged, as the window lists them):
+// its title as the window shows it ("(KJV) Isaiah 7:14", the database and
+// the location) on one line, its words on the next.
 #pragma once
 
 #include <iosfwd>

@@ -156,8 +156,9 @@ TEST(Catalogue, ThePathOfANameIsInTheFolderThatHoldsIt) {
   EXPECT_EQ(DatabasePath(CString(u"mine")), user + u"/mine.gbd");
   EXPECT_EQ(DatabasePath(CString(u"MINE")), user + u"/MINE.gbd");
   EXPECT_EQ(DatabasePath(CString(u"other")), GetInstallDir() + u"/other.gbd");
-  EXPECT_EQ(DatabaseFilePath(CString(std::u16string(30, u'n'))), user + u"/" + CString(std::u16string(30, u'n')) + u".gbd");
-  EXPECT_TRUE(DatabasePath(CString(std::u16string(30, u'n'))).IsEmpty());
+  const CString tooLong(std::u16string(30, u'n'));
+  EXPECT_EQ(DatabaseFilePath(tooLong), user + u"/" + tooLong + u".gbd");
+  EXPECT_TRUE(DatabasePath(tooLong).IsEmpty());
   EXPECT_TRUE(DatabasePath(CString(u"../databases/mine")).IsEmpty());
   const std::vector<CString> names = ListDatabases();
   EXPECT_NE(std::find(names.begin(), names.end(), CString(u"mine")), names.end());

@@ -270,14 +270,17 @@ TEST_F(DatabasePageTest, AnInstalledDatabaseIsKeptForTheAdministratorTheUsersOwn
   const std::string mine = OwnName("mine");
   namespace fs = std::filesystem;
   // The other user writes the registry, their databases and their Trash.
-  for (const fs::path& folder : {dir_, dir_ / "system", fs::path(trash_->home()), fs::path(trash_->home()) / "data"}) {
+  const fs::path home = trash_->home();
+  for (const fs::path& folder : {dir_, dir_ / "system", home, home / "data"}) {
     fs::permissions(folder, fs::perms::all);
   }
   const std::string user = GetUserDatabaseDir().ToUtf8();
   ASSERT_EQ(user, trash_->home() + "/data/quillmere/databases");
   const std::string answer = qmtest::AsOtherUser([&]() -> std::string {
     if (!CreateUserDatabaseDir()) return "the user's folder could not be made";
-    for (const std::string& name : {shadowed, mine}) fs::copy_file(GetInstallDir().ToUtf8() + "/alpha.gbd", user + "/" + name + ".gbd");
+    for (const std::string& name : {shadowed, mine}) {
+      fs::copy_file(GetInstallDir().ToUtf8() + "/alpha.gbd", user + "/" + name + ".gbd");
+    }
     CReaderDlg dlg;
     qm::TestDriver driver;
     std::u16string caption, message, selectedAfter;
@@ -320,7 +323,8 @@ TEST_F(DatabasePageTest, AnInstalledDatabaseIsKeptForTheAdministratorTheUsersOwn
   EXPECT_EQ(answer, "");
   EXPECT_TRUE(InstallFileExists(installed));
   EXPECT_TRUE(InstallFileExists(shadowed));
-  EXPECT_EQ(qmtest::ScratchTrash::Names(trash_->Files()), (std::vector<std::string>{mine + ".gbd", shadowed + ".gbd"}));
+  EXPECT_EQ(qmtest::ScratchTrash::Names(trash_->Files()),
+            (std::vector<std::string>{mine + ".gbd", shadowed + ".gbd"}));
   std::filesystem::remove_all(trash_->home() + "/data/quillmere");
 }
 

@@ -436,7 +436,8 @@ Result RunToolFor(const qmtest::TempDir& dir, const std::string& data, const std
 // in the user's own folder, made as needed. A name the reader cannot take
 // is refused before any work: the source named does not even exist.
 TEST(QuillmereDb, OutIsAFileOrANameInTheUsersOwnFolderAndANameTheReaderCannotTakeIsRefused) {
-  const std::string rule = "a database name has 1 to 29 characters, none of them \"/\", \"\\\" or a control character";
+  const std::string rule =
+      "a database name has 1 to 29 characters, none of them \"/\", \"\\\" or a control character";
   struct Case {
     std::string out;      // a name, or a file in the scratch folder ending in ".gbd"
     std::string written;  // relative to the scratch folder; empty: refused
@@ -477,7 +478,8 @@ TEST(QuillmereDb, OutIsAFileOrANameInTheUsersOwnFolderAndANameTheReaderCannotTak
   Result imported = RunToolFor(dir, dir / "data", "import usfm " + ShellQuote(usfm) + " webu");
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data/quillmere/databases/webu.gbd"));
-  Result refused = RunToolFor(dir, dir / "data", "import usfm " + ShellQuote(dir / "none") + " " + std::string(31, 'x'));
+  Result refused =
+      RunToolFor(dir, dir / "data", "import usfm " + ShellQuote(dir / "none") + " " + std::string(31, 'x'));
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "quillmere-db: " + std::string(31, 'x') +
                              ": the name has 31 characters, more than the reader can take; " + rule + "\n");
@@ -498,7 +500,8 @@ TEST(QuillmereDb, ListShowsBothFoldersAndWhichOfTwoOfTheSameNameIsShown) {
   ASSERT_TRUE(std::filesystem::is_regular_file(install + "/web.gbd")) << "the shipped databases are built";
   Result own = RunToolFor(dir, dir / "data", "build " + ShellQuote(kSample) + " WEB");
   ASSERT_EQ(own.status, 0) << own.err;
-  EXPECT_NE(own.out.find("WEB is installed in " + install + " as well; the reader shows yours\n"), std::string::npos)
+  EXPECT_NE(own.out.find("WEB is installed in " + install + " as well; the reader shows yours\n"),
+            std::string::npos)
       << own.out;
   const std::string user = dir / "data/quillmere/databases";
   std::filesystem::copy_file(install + "/kjv.gbd", user + "/aaa.gbd");

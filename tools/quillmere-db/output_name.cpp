@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kRule = "a database name has 1 to 29 characters, none of them \"/\", \"\\\" or a control character";
+constexpr const char* kRule =
+    "a database name has 1 to 29 characters, none of them \"/\", \"\\\" or a control character";
 
 bool IsBareName(const std::string& out) {
   return !out.empty() && out.find('/') == std::string::npos && out.find('.') == std::string::npos;
