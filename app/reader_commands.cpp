@@ -59,7 +59,7 @@ BOOL CReaderDlg::ChooseDatabase(BOOL bForce, const CString& name) {
   if (SwitchDatabase(bForce, name)) return TRUE;
   const CString path = DatabasePath(name);
   if (name == m_strDBName && !path.IsEmpty() && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
-  MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe verses shown stay.", u"Database",
+  MessageBox(DatabaseNotOpenedMessage(name) + u"\n\nThe verses shown stay.", u"Database",
              MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }

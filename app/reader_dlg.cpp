@@ -103,7 +103,7 @@ LRESULT CReaderDlg::OnSaySettingsNotUnderstood(WPARAM, LPARAM) {
 }
 
 void CReaderDlg::OpenDatabaseAtStart() {
-  // A stored name that could reach outside the install folder is refused
+  // A stored name that could reach outside its folder is refused
   // like a missing database.
   const CString path = DatabasePath(m_strDBName);
   if (path.IsEmpty() || !m_db.Open(path)) {
@@ -125,7 +125,7 @@ void CReaderDlg::OpenFallbackDatabase(const CString& refused) {
       if (other != name && other != refused && SwitchDatabase(TRUE, other)) break;
   }
   // Every database of the folder was tried: the view names them.
-  if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetInstallDir(), ListDatabases());
+  if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetDatabaseFolders(), ListCatalogue());
 }
 
 // A large database is shown before it is whole; should its rest prove

@@ -12,7 +12,7 @@ int TodayOfStoredDatabase(std::string& verse, std::string& messages) {
   settings.LoadSettings();
   int month0 = 0, day = 1;
   LocalMonthAndDay(month0, day);
-  return TodaysVerseOf(GetInstallDir(), settings.m_strDBName, month0, day, verse, messages);
+  return TodaysVerseOf(GetDatabaseFolders(), settings.m_strDBName, month0, day, verse, messages);
 }
 
 int PrintTodayOfStoredDatabase() {

@@ -1,5 +1,5 @@
 // The day's verse on the terminal, from the database the reader last
-// stored (else the first in the install folder).
+// stored (else the first listed).
 #pragma once
 
 #include <string>
