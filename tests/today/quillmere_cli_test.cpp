@@ -140,7 +140,7 @@ bool IsPng(const std::string& path) {
 
 // Where the screenshot goes: a new file, a file replaced whole, the target
 // of a link (a dangling one made), a device written into; a link always
-// stays a link.
+// stays a link. A person's files beside it stay, whatever their names.
 TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
   qmtest::TempDir scratch;
   FirstStartWithoutDisplay(scratch);
@@ -148,6 +148,8 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
   const std::string program = scratch / "install/quillmere";
   std::filesystem::create_directory(scratch / "shots");
   scratch.Write("shots/old.png", "an old picture");
+  scratch.Write("shots/old.png.new-backup", "notes");
+  scratch.Write("shots/new.png.new-backup", "more notes");
   std::filesystem::create_symlink("shots/old.png", scratch / "to-old.png");
   std::filesystem::create_symlink("shots/new.png", scratch / "dangling.png");
   // A node of the null device in the scratch folder (the tests run as root).
@@ -182,7 +184,8 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
     shots.push_back(entry.path().filename().string());
   }
   std::sort(shots.begin(), shots.end());
-  EXPECT_EQ(shots, (std::vector<std::string>{"new.png", "old.png"}));
+  EXPECT_EQ(shots, (std::vector<std::string>{"new.png", "new.png.new-backup", "old.png", "old.png.new-backup"}));
+  EXPECT_EQ(scratch.Read("shots/old.png.new-backup"), "notes");
 }
 
 // A screenshot whose write fails (a full disk) says so in one line and

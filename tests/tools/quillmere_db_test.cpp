@@ -27,9 +27,12 @@ const std::string kSample = std::string(QM_TOOL_FIXTURES) + "/sample.txt";
 
 TEST(QuillmereDb, BuildCheckDumpAndSearchRoundTrip) {
   qmtest::TempDir dir;
+  // A person's file whose name looks like a temporary of the output: kept.
+  dir.Write("sample.gbd.new-backup", "notes");
   Result build = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "sample.gbd"));
   ASSERT_EQ(build.status, 0) << build.err;
   EXPECT_EQ(build.err, "");
+  EXPECT_EQ(dir.Read("sample.gbd.new-backup"), "notes");
 
   Result check = RunTool(dir, "check " + ShellQuote(dir / "sample.gbd"));
   EXPECT_EQ(check.status, 0) << check.err;
