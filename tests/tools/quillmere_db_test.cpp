@@ -452,13 +452,17 @@ TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
   }
 }
 
-TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {
+TEST(QuillmereDb, HelpForEveryCommandVersionAndUsageErrors) {
   qmtest::TempDir dir;
   for (const char* command : {"--help", "build --help", "dump --help", "check --help", "search --help"}) {
     Result r = RunTool(dir, command);
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: quillmere-db", 0), 0u) << command;
   }
+  Result version = RunTool(dir, "--version");
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, "quillmere-db " QM_VERSION "\n");
+  EXPECT_EQ(version.err, "");
   for (const char* wrong : {"", "frobnicate", "build only-one", "dump", "search x.gbd", "search x.gbd ''"}) {
     Result r = RunTool(dir, wrong);
     EXPECT_EQ(r.status, 2) << wrong;

@@ -42,7 +42,8 @@ constexpr const char* kOverview =
     "  import sword MODULE OUT.gbd   make a database from an installed SWORD module\n"
     "  import usfm FOLDER OUT.gbd    make a database from a folder of USFM files\n"
     "\n"
-    "'quillmere-db COMMAND --help' tells more about a command.\n";
+    "'quillmere-db COMMAND --help' tells more about a command; 'quillmere-db\n"
+    "--version' shows the version.\n";
 
 constexpr const char* kBuildHelp =
     "Usage: quillmere-db build SOURCE OUT.gbd\n"
@@ -304,6 +305,7 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") return out << kOverview, kExitOk;
+  if (command == "--version") return out << "quillmere-db " QM_VERSION "\n", kExitOk;
   // The reader refuses such a code page; a database made or read in another
   // than the one asked for would be nonsense.
   if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
