@@ -17,6 +17,7 @@
 #include "db/printable_text.h"
 #include "platform/backend/screen_placement.h"
 #include "platform/base/codepage.h"
+#include "platform/base/inherited_state.h"
 #include "platform/files/native_path.h"
 #include "platform/gdi/surface.h"
 
@@ -68,6 +69,7 @@ bool NoDisplayInSight() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::ResetInheritedState();
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {

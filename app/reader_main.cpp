@@ -8,6 +8,7 @@
 #include "app/stored_today.h"
 #include "platform/backend/run.h"
 #include "platform/base/codepage.h"
+#include "platform/base/inherited_state.h"
 #include "platform/files/output_file.h"
 
 CReaderApp theApp;
@@ -28,6 +29,7 @@ std::string WhyNoScreenshot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::ResetInheritedState();
   if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
     std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
     return 2;

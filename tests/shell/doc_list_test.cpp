@@ -3,12 +3,14 @@
 #include "platform/shell/doc_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/afx.h"
+#include "platform/base/inherited_state.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/notice.h"
@@ -156,6 +158,44 @@ TEST(DocList, SendsThroughTheCommandOrSaysWhereTheCopyWent) {
   EXPECT_EQ(afterEmail, u"No e-mail program was found, so niv.gbd was copied to ~/system/Outbox.");
   ::unsetenv("QUILLMERE_SYSTEM_DIR");
   ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A program started with SIGCHLD ignored (a shell's "trap '' CHLD", a
+// service manager) puts it back to its default first thing, as the
+// programs' main does: else the kernel reaps the command at once, its end
+// cannot be learned, and a database that was sent is told as not sent and
+// copied to the Outbox.
+TEST(DocList, ACommandThatSucceedsIsToldAsSentWhenSigchldWasInheritedIgnored) {
+  qmtest::TempDir dir;
+  ::setenv("QUILLMERE_SYSTEM_DIR", (dir / "system").c_str(), 1);
+  dir.Write("niv.gbd", "body");
+  StandInPath path(dir);
+  path.AddRecorder("xdg-email");
+  ASSERT_NE(::signal(SIGCHLD, SIG_IGN), SIG_ERR);
+  qm::ResetInheritedState();
+
+  qm::TestDriver driver;
+  CDialog window;
+  window.InitModalIndirect(&kWindow);
+  std::u16string afterTheEnd = u"not reached";
+  driver
+      .Then([&] {
+        CCeDocList list;
+        list.Create(&window, u"123", u"123", 1);
+        CString file = CString::FromUtf8(dir / "niv.gbd");
+        EXPECT_TRUE(list.SendEMail(file.GetBuffer(0)));
+      })
+      .Then([] { WaitForAChildToEnd(); })
+      .Then([&] {
+        afterTheEnd = NoticeText();
+        ExpectNoChildLeft();
+      });
+  window.DoModal();
+  ::signal(SIGCHLD, SIG_DFL);
+  EXPECT_EQ(path.WaitForRecord(), "--attach\n" + dir / "niv.gbd" + "\n");
+  EXPECT_EQ(afterTheEnd, u"");
+  EXPECT_FALSE(std::filesystem::exists(dir / "system/Outbox"));
+  ::unsetenv("QUILLMERE_SYSTEM_DIR");
 }
 
 }  // namespace
