@@ -10,6 +10,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/inherited_state.h"
 #include "platform/files/output_file.h"
+#include "platform/gdi/font_engine.h"
 
 CReaderApp theApp;
 
@@ -17,6 +18,9 @@ namespace {
 
 // The desktop entry's StartupWMClass names the same class.
 constexpr const char* kWindowClass = "quillmere";
+
+// No font could be opened: the program would show only empty windows.
+constexpr int kExitNoFont = 4;
 
 // Why the screenshot cannot be written to `path`, in the system's words
 // ("No such file or directory", "Is a directory"), or empty when it can.
@@ -57,6 +61,12 @@ int main(int argc, char** argv) {
                    options.screenshotPath.c_str(), why.c_str());
       return qm::kExitScreenshotFailed;
     }
+  }
+  // Without a font every word would be blank: a window or a picture of
+  // empty boxes, and an exit status that says all went well.
+  if (const std::string why = qm::WhyNoFontOpens(); !why.empty()) {
+    std::fprintf(stderr, "quillmere: no text can be shown: %s\n", why.c_str());
+    return kExitNoFont;
   }
   // A screenshot that could not be written is told there, in one line.
   return qm::RunApplication(options);

@@ -8,7 +8,9 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -57,6 +59,29 @@ struct FontInstance::Impl {
 
 FontInstance::FontInstance(std::unique_ptr<Impl> impl)
     : impl_(std::move(impl)), direct_(kDirect), directKnown_(kDirect, false) {}
+
+std::string WhyNoFontOpens() {
+  FaceMatch match;
+  if (!MatchFace(u"System", false, false, FF_SWISS | DEFAULT_PITCH, &match) || match.path.empty()) {
+    return "fontconfig finds no font (its configuration or its font folders could not be read)";
+  }
+  if (Library() == nullptr) return "the font engine FreeType cannot start (too little memory)";
+  errno = 0;
+  FT_Face face = nullptr;
+  const FT_Error error = FT_New_Face(Library(), match.path.c_str(), match.index, &face);
+  if (error == 0) {
+    FT_Done_Face(face);
+    return {};
+  }
+  // The system's reason when the file itself did not open ("Too many open
+  // files"), else FreeType's error number.
+  const int why = errno;
+  std::string reason = "FreeType error " + std::to_string(error);
+  if (error == FT_Err_Cannot_Open_Resource && why != 0) reason = std::strerror(why);
+  if (error == FT_Err_Unknown_File_Format) reason = "not a font file";
+  if (error == FT_Err_Out_Of_Memory) reason = "too little memory";
+  return "the font file " + match.path + " cannot be opened: " + reason;
+}
 
 FontInstance::~FontInstance() = default;
 

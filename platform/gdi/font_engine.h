@@ -23,6 +23,12 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
 };
 
+// Why no text can be drawn at all, in a sentence; empty when fontconfig
+// finds a face for the dialogs' font and FreeType opens it. Without one
+// every glyph is blank: a program says so rather than show empty windows
+// (a limit of open files or of memory, a broken font configuration).
+std::string WhyNoFontOpens();
+
 class FontInstance {
  public:
   // The shared instance for a font description (cached by description).

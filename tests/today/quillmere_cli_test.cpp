@@ -371,4 +371,45 @@ TEST(QuillmereCommandLine, ABadTurnIsRefusedInOneLine) {
   EXPECT_EQ(turned.height(), 240);
 }
 
+// With no font to open (a broken font configuration; too few open files
+// or too little memory allowed) every word would be blank: the reader says
+// what could not be opened, in one line, and fails rather than show empty
+// boxes or take an empty picture.
+TEST(QuillmereCommandLine, WithoutAFontToOpenTheReaderSaysSoAndFails) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  std::filesystem::create_directory(scratch / "fonts");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", scratch / "fonts/DejaVuSans.ttf");
+  scratch.Write("none.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  scratch.Write("one.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + scratch / "fonts" + "</dir><cachedir>" +
+                                scratch / "font-cache" + "</cachedir></fontconfig>\n");
+  const std::string shot = " --screenshot " + qmtest::ShellQuote(scratch / "shot.png");
+  auto run = [&](const char* config) {
+    std::filesystem::remove(scratch / "shot.png");
+    ::setenv("FONTCONFIG_FILE", (scratch / config).c_str(), 1);
+    return qmtest::RunCommand(scratch, scratch / "install/quillmere", shot);
+  };
+
+  const qmtest::CommandResult none = run("none.conf");
+  EXPECT_EQ(none.status, 4);
+  EXPECT_NE(none.err.find("quillmere: no text can be shown: fontconfig finds no font"), std::string::npos) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
+
+  // The one font there, then that file damaged where fontconfig still
+  // lists it.
+  const qmtest::CommandResult one = run("one.conf");
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_TRUE(IsPng(scratch / "shot.png"));
+  std::ofstream(scratch / "fonts/DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << std::string(100, '\0');
+  const qmtest::CommandResult damaged = run("one.conf");
+  ::unsetenv("FONTCONFIG_FILE");
+  EXPECT_EQ(damaged.status, 4);
+  EXPECT_NE(damaged.err.find("quillmere: no text can be shown: the font file " + scratch / "fonts/DejaVuSans.ttf" +
+                             " cannot be opened: not a font file\n"),
+            std::string::npos)
+      << damaged.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
+}
+
 }  // namespace
