@@ -69,5 +69,12 @@ int main(int argc, char** argv) {
     return kExitNoFont;
   }
   // A screenshot that could not be written is told there, in one line.
-  return qm::RunApplication(options);
+  const int code = qm::RunApplication(options);
+  // A font that failed later (memory ran short once the window was up, a
+  // file damaged since fontconfig listed it) left words blank.
+  if (const std::string failure = qm::FirstFontFailure(); !failure.empty()) {
+    std::fprintf(stderr, "quillmere: some text could not be shown: %s\n", failure.c_str());
+    return code == 0 ? kExitNoFont : code;
+  }
+  return code;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/base/cstring.h"
@@ -45,6 +46,26 @@ FT_Library Library() {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// Why FreeType did not open a file, `errno` as the open left it: the
+// system's reason when the file itself did not open ("Too many open
+// files"), else FreeType's.
+std::string OpenFailure(FT_Error error, int errorNumber) {
+  if (error == FT_Err_Cannot_Open_Resource && errorNumber != 0) return std::strerror(errorNumber);
+  // FreeType tries each of its formats in turn: memory that runs short
+  // while it does shows as a file of no known format.
+  if (error == FT_Err_Unknown_File_Format) return "FreeType reads no font in it (a damaged file, or too little memory)";
+  if (error == FT_Err_Out_Of_Memory) return "too little memory";
+  return "FreeType error " + std::to_string(error);
+}
+
+std::mutex failureLock;
+std::string firstFailure;  // guarded by failureLock
+
+void RecordFailure(const std::string& failure) {
+  const std::lock_guard<std::mutex> hold(failureLock);
+  if (firstFailure.empty()) firstFailure = failure;
+}
+
 }  // namespace
 
 struct FontInstance::Impl {
@@ -73,14 +94,12 @@ std::string WhyNoFontOpens() {
     FT_Done_Face(face);
     return {};
   }
-  // The system's reason when the file itself did not open ("Too many open
-  // files"), else FreeType's error number.
-  const int why = errno;
-  std::string reason = "FreeType error " + std::to_string(error);
-  if (error == FT_Err_Cannot_Open_Resource && why != 0) reason = std::strerror(why);
-  if (error == FT_Err_Unknown_File_Format) reason = "not a font file";
-  if (error == FT_Err_Out_Of_Memory) reason = "too little memory";
-  return "the font file " + match.path + " cannot be opened: " + reason;
+  return "the font file " + match.path + " cannot be opened: " + OpenFailure(error, errno);
+}
+
+std::string FirstFontFailure() {
+  const std::lock_guard<std::mutex> hold(failureLock);
+  return firstFailure;
 }
 
 FontInstance::~FontInstance() = default;
@@ -117,10 +136,15 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
   const bool bold = lf.lfWeight >= FW_SEMIBOLD;
   const bool italic = lf.lfItalic != 0;
   auto impl = std::make_unique<Impl>();
-  if (path.empty() || FT_New_Face(Library(), path.c_str(), index, &impl->face) != 0) {
+  errno = 0;
+  const FT_Error error = path.empty() ? FT_Err_Ok : FT_New_Face(Library(), path.c_str(), index, &impl->face);
+  if (path.empty() || error != 0) {
     // No usable font file: every glyph is empty and the metrics are the
-    // requested size, so that layout still works.
+    // requested size, so that layout still works; the program is told.
     impl->face = nullptr;
+    const std::u16string face(lf.lfFaceName, std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, 0));
+    RecordFailure(path.empty() ? "fontconfig finds no font for \"" + CString(face).ToUtf8() + "\""
+                               : "the font file " + path + " cannot be opened: " + OpenFailure(error, errno));
   }
   std::shared_ptr<FontInstance> inst(new FontInstance(std::move(impl)));
   FT_Face f = inst->impl_->face;

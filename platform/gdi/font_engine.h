@@ -29,6 +29,11 @@ struct Glyph {
 // (a limit of open files or of memory, a broken font configuration).
 std::string WhyNoFontOpens();
 
+// The first font since the start that could not be opened, in a sentence
+// as WhyNoFontOpens gives; empty when every one opened. Its text was drawn
+// blank.
+std::string FirstFontFailure();
+
 class FontInstance {
  public:
   // The shared instance for a font description (cached by description).
