@@ -406,7 +406,8 @@ TEST(QuillmereCommandLine, WithoutAFontToOpenTheReaderSaysSoAndFails) {
   ::unsetenv("FONTCONFIG_FILE");
   EXPECT_EQ(damaged.status, 4);
   EXPECT_NE(damaged.err.find("quillmere: no text can be shown: the font file " + scratch / "fonts/DejaVuSans.ttf" +
-                             " cannot be opened: FreeType reads no font in it (a damaged file, or too little memory)\n"),
+                             " cannot be opened: FreeType reads no font in it (a damaged file, or too little "
+                             "memory)\n"),
             std::string::npos)
       << damaged.err;
   EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
@@ -418,12 +419,14 @@ TEST(QuillmereCommandLine, WithoutAFontToOpenTheReaderSaysSoAndFails) {
   std::filesystem::copy_file("/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
                              scratch / "fonts/LiberationMono-Bold.ttf");
   std::filesystem::remove_all(scratch / "font-cache");
-  ASSERT_EQ(run("one.conf").status, 0);
-  std::ofstream(scratch / "fonts/LiberationMono-Bold.ttf", std::ios::binary | std::ios::trunc) << std::string(100, '\0');
+  EXPECT_EQ(run("one.conf").status, 0);
+  std::ofstream(scratch / "fonts/LiberationMono-Bold.ttf", std::ios::binary | std::ios::trunc)
+      << std::string(100, '\0');
   const qmtest::CommandResult verse = run("one.conf");
   ::unsetenv("FONTCONFIG_FILE");
   EXPECT_EQ(verse.status, 4);
-  EXPECT_EQ(verse.err, "quillmere: some text could not be shown: the font file " + scratch / "fonts/LiberationMono-Bold.ttf" +
+  EXPECT_EQ(verse.err, "quillmere: some text could not be shown: the font file " +
+                           scratch / "fonts/LiberationMono-Bold.ttf" +
                            " cannot be opened: FreeType reads no font in it (a damaged file, or too little memory)\n");
   EXPECT_TRUE(IsPng(scratch / "shot.png"));
 }
