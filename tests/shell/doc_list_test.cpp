@@ -198,4 +198,30 @@ TEST(DocList, ACommandThatSucceedsIsToldAsSentWhenSigchldWasInheritedIgnored) {
   ::unsetenv("QUILLMERE_SYSTEM_DIR");
 }
 
+// A notice breaks a path too long for a line after a separator, between
+// names: it paints as the same text with the line broken there by hand.
+TEST(DocList, ANoticeBreaksALongPathBetweenNames) {
+  const std::u16string folder = u"~/.config/quillmere/";
+  const std::u16string name = u"registry-of-the-reader.reg";
+  qm::TestDriver driver;
+  CDialog window;
+  window.InitModalIndirect(&kWindow);
+  // The work area, below the navigation bar and its clock.
+  auto workArea = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 26; y < 294; ++y) {
+      for (int x = 0; x < 240; ++x) pixels.push_back(driver.Pixel(x, y));
+    }
+    return pixels;
+  };
+  std::vector<std::uint32_t> asPath, byHand;
+  driver.Then([&] { qm::ShowNotice(window.m_hWnd, folder + name); })
+      .Then([&] { asPath = workArea(); })
+      .Then([&] { qm::ShowNotice(window.m_hWnd, folder + u"\n" + name); })
+      .Then([&] { byHand = workArea(); });
+  window.DoModal();
+  ASSERT_FALSE(asPath.empty());
+  EXPECT_TRUE(asPath == byHand);
+}
+
 }  // namespace
