@@ -20,6 +20,7 @@
 #include "db/printable_text.h"
 #include "platform/backend/screen_placement.h"
 #include "platform/base/codepage.h"
+#include "platform/base/inherited_state.h"
 #include "platform/files/native_path.h"
 #include "platform/gdi/surface.h"
 
@@ -121,6 +122,7 @@ int SwitchNotifyAtLogin(const char* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::ResetInheritedState();
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "--help" || option == "-h") {

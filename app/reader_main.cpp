@@ -9,7 +9,9 @@
 #include "app/stored_today.h"
 #include "platform/backend/sdl_module.h"
 #include "platform/base/codepage.h"
+#include "platform/base/inherited_state.h"
 #include "platform/files/output_file.h"
+#include "platform/gdi/font_engine.h"
 #include "platform/ui/framework/run_application.h"
 
 CReaderApp theApp;
@@ -34,6 +36,9 @@ bool TakeReadToday(int& argc, char** argv) {
   return found;
 }
 
+// No font could be opened: the program would show only empty windows.
+constexpr int kExitNoFont = 4;
+
 // Why the screenshot cannot be written to `path`, in the system's words
 // ("No such file or directory", "Is a directory"), or empty when it can.
 // Nothing is made or changed to find out.
@@ -45,6 +50,7 @@ std::string WhyNoScreenshot(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::ResetInheritedState();
   if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {
     std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
     return 2;
@@ -74,6 +80,19 @@ int main(int argc, char** argv) {
       return qm::kExitScreenshotFailed;
     }
   }
+  // Without a font every word would be blank: a window or a picture of
+  // empty boxes, and an exit status that says all went well.
+  if (const std::string why = qm::WhyNoFontOpens(); !why.empty()) {
+    std::fprintf(stderr, "quillmere: no text can be shown: %s\n", why.c_str());
+    return kExitNoFont;
+  }
   // A screenshot that could not be written is told there, in one line.
-  return qm::RunApplication(options);
+  const int code = qm::RunApplication(options);
+  // A font that failed later (memory ran short once the window was up, a
+  // file damaged since fontconfig listed it) left words blank.
+  if (const std::string failure = qm::FirstFontFailure(); !failure.empty()) {
+    std::fprintf(stderr, "quillmere: some text could not be shown: %s\n", failure.c_str());
+    return code == 0 ? kExitNoFont : code;
+  }
+  return code;
 }

@@ -7,9 +7,12 @@
 
 namespace {
 
-// Both strings are read into 30 wide characters: a stored name of 30 or more
-// characters does not fit and reads as empty.
-constexpr DWORD kNameBufferChars = 30;
+// The database name is read into 30 wide characters: a stored name of 30 or
+// more characters does not fit and reads as empty. The face name is read
+// into as many as LOGFONT holds, so that every face the Font page can store
+// (31 characters and the terminator) reads back as stored.
+constexpr DWORD kDatabaseNameChars = 30;
+constexpr DWORD kFaceNameChars = LF_FACESIZE;
 
 BOOL AsFlag(DWORD value) { return value != 0 ? TRUE : FALSE; }
 DWORD FlagValue(BOOL flag) { return flag ? 1 : 0; }
@@ -23,14 +26,15 @@ void ReadDword(HKEY key, LPCWSTR name, DWORD& value) {
     value = data;
 }
 
+template <DWORD kChars>
 CString ReadName(HKEY key, LPCWSTR name) {
-  std::array<WCHAR, kNameBufferChars> buffer{};
+  std::array<WCHAR, kChars> buffer{};
   DWORD size = sizeof buffer;
   if (RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
       ERROR_SUCCESS)
     return CString();
-  // Thirty characters stored without a terminator fill the buffer: too long
-  // for a name, as thirty with one would be.
+  // A name stored without a terminator that fills the buffer is too long
+  // for it, as one of that length with a terminator would be.
   if (buffer.back() != 0) return CString();
   return CString(buffer.data());
 }
@@ -74,13 +78,13 @@ void ReaderSettings::LoadSettings() {
   ReadDword(key, u"Italic", italic);
   ReadDword(key, u"Underline", underline);
   ReadDword(key, u"StrikeOut", strikeOut);
-  const CString faceName = ReadName(key, u"FontName");
+  const CString faceName = ReadName<kFaceNameChars>(key, u"FontName");
   ReadDword(key, u"BgColor", bgColor);
   ReadDword(key, u"BgImage", bgImage);
   ReadDword(key, u"IsImage", isImage);
   ReadDword(key, u"Rand", random);
   ReadDword(key, u"VerseInx", verseIndex);
-  const CString dbName = ReadName(key, u"DBName");
+  const CString dbName = ReadName<kDatabaseNameChars>(key, u"DBName");
 
   m_nFontColor = static_cast<LONG>(fontColor);
   m_logFont.lfHeight = static_cast<LONG>(size);

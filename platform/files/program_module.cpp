@@ -1,6 +1,7 @@
 #include "platform/files/program_module.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "platform/files/file_system.h"
 
@@ -10,7 +11,10 @@ void* LoadProgramModule(const char* file, std::string* error) {
   const std::string program = ExecutablePath();
   const std::string beside = program.substr(0, program.rfind('/') + 1) + "modules/" + file;
   void* module = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) module = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  // A module that is there but does not load (damaged, or a library it
+  // needs missing) is told with the loader's own reason; only one that is
+  // not there at all is looked for elsewhere.
+  if (module == nullptr && ::access(beside.c_str(), F_OK) != 0) module = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr && error != nullptr) {
     const char* why = ::dlerror();
     *error = std::string("the module ") + file + " cannot be loaded: " + (why ? why : "not found");

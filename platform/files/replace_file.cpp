@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,10 @@ constexpr int kMaxLinkHops = 40;
 // A temporary file is named "NAME.new-" and six letters or digits.
 constexpr char kTemporaryMark[] = ".new-";
 constexpr size_t kTemporarySuffix = 6;
+// The name alone could be a person's ("shot.png.new-backup"): a temporary
+// also carries this extended attribute, whose value is the name of the
+// file it is to replace.
+constexpr char kTemporaryAttribute[] = "user.quillmere.temporary-of";
 
 class Descriptor {
  public:
@@ -77,6 +82,27 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Marks the open file as a temporary of `path`. Where the file system keeps
+// no such attributes the file goes unmarked, and a leftover of it is then
+// never taken away: better a stray file than a person's lost one.
+void MarkAsTemporary(int fd, const std::string& path) {
+  const std::string target = BaseName(path);
+  ::fsetxattr(fd, kTemporaryAttribute, target.data(), target.size(), 0);
+}
+
+// Whether the open file carries the mark of a temporary of the file named
+// `target`.
+bool MarkedAsTemporaryOf(int fd, const std::string& target) {
+  std::string value(target.size() + 1, '\0');
+  const ssize_t n = ::fgetxattr(fd, kTemporaryAttribute, value.data(), value.size());
+  return n >= 0 && std::string_view(value.data(), static_cast<size_t>(n)) == target;
+}
+
 // Gives the unnamed file `fd` a temporary name beside `path`, set in `temp`.
 int LinkUnnamed(int fd, const std::string& path, std::string& temp) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -101,6 +127,7 @@ int MakeLockedTemporary(const std::string& path, std::string& temp) {
     // Where the file system has no locks the file goes unlocked: only a
     // clean-up by another writer at this very moment could then take it.
     ::flock(fd, LOCK_EX);
+    MarkAsTemporary(fd, path);
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
     ::close(fd);
@@ -164,6 +191,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
     // Locked before it has a name, so that no other writer's clean-up
     // takes it for a leftover between the link and the rename.
     ::flock(fd.get(), LOCK_EX);
+    MarkAsTemporary(fd.get(), path);
     error = Fill(fd.get(), bytes, mode);
     if (error != 0) return error;
     error = LinkUnnamed(fd.get(), path, temp);
@@ -200,20 +228,21 @@ bool IsTemporaryName(const std::string& name, const std::string& target) {
 
 void RemoveStaleTemporaries(const std::string& path) {
   const std::string folderPath = FolderOf(path);
-  const size_t slash = path.rfind('/');
-  const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string target = BaseName(path);
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderPath.c_str()), ::closedir);
   if (!folder) return;
   const int folderFd = ::dirfd(folder.get());
   while (const dirent* entry = ::readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (!IsTemporaryName(name, target)) continue;
-    // Only a regular file of this user's, that no writer holds locked: a
-    // writer that is alive holds its temporary locked until the rename.
+    // Only a regular file of this user's, marked as a temporary of this
+    // target, that no writer holds locked: a writer that is alive holds its
+    // temporary locked until the rename.
     Descriptor fd(::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat held, named;
     if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-        held.st_uid != ::geteuid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        held.st_uid != ::geteuid() || !MarkedAsTemporaryOf(fd.get(), target) ||
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
       continue;
     }
     // Still the file opened under that name: then it is removed.

@@ -18,7 +18,8 @@ namespace qm {
 // The temporary file has no name while it is written (O_TMPFILE), and is
 // linked as "NAME.new-XXXXXX" only once complete, just before the rename;
 // where the file system has no unnamed files it is made with that name.
-// Either way it is locked (flock) until the rename, and each write first
+// Either way it carries an extended attribute that names it a temporary of
+// NAME, it is locked (flock) until the rename, and each write first
 // removes the temporaries of `path` that a writer killed midway left:
 // RemoveStaleTemporaries.
 int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
@@ -28,8 +29,11 @@ int ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 bool IsTemporaryName(const std::string& name, const std::string& target);
 
 // Removes the temporaries of `path` beside it that no writer holds: regular
-// files of this user's, with a temporary's name, unlocked. Anything else of
-// that name (a link, a folder, a FIFO, another user's file) stays.
+// files of this user's, with a temporary's name and the attribute that
+// marks them as ReplaceFile's own, unlocked. Anything else of that name (a
+// person's "NAME.new-backup", a link, a folder, a FIFO, another user's
+// file) stays; so does every leftover on a file system without extended
+// attributes.
 void RemoveStaleTemporaries(const std::string& path);
 
 // Whether `path` is already what ReplaceFile(path, bytes, mode) would leave:

@@ -61,9 +61,21 @@ size_t FittingEnd(FontInstance& font, const std::u16string& t, size_t start, siz
   return cut;
 }
 
+// Where a word wider than the whole line is broken, given the longest start
+// t[start, fits) that fits: just after its last path separator, so that a
+// long path breaks between names ("~/.config/quillmere/" and
+// "registry.reg"), else at the edge.
+size_t WordBreak(const std::u16string& t, size_t start, size_t fits) {
+  for (size_t i = fits; i > start + 1; --i) {
+    if (t[i - 1] == u'/' || t[i - 1] == u'\\') return i;
+  }
+  return fits;
+}
+
 // Greedy breaking at spaces: a word that would pass `width` starts a new
 // line; spaces at a break are dropped; a word wider than the whole line (a
-// long path, say) is broken where it reaches the edge.
+// long path, say) is broken after a separator, else where it reaches the
+// edge.
 void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>& out) {
   const std::u16string& t = para.text;
   size_t start = 0;
@@ -77,7 +89,7 @@ void WrapInto(FontInstance& font, const Line& para, int width, std::vector<Line>
       const int w = MeasureRun(font, t.data() + start, static_cast<int>(wordEnd - start));
       if (w > width && end > start) break;
       if (w > width) {  // a lone word wider than the line
-        end = FittingEnd(font, t, start, wordEnd, width);
+        end = WordBreak(t, start, FittingEnd(font, t, start, wordEnd, width));
         break;
       }
       end = wordEnd;

@@ -8,8 +8,11 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/base/cstring.h"
@@ -43,6 +46,26 @@ FT_Library Library() {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// Why FreeType did not open a file, `errno` as the open left it: the
+// system's reason when the file itself did not open ("Too many open
+// files"), else FreeType's.
+std::string OpenFailure(FT_Error error, int errorNumber) {
+  if (error == FT_Err_Cannot_Open_Resource && errorNumber != 0) return std::strerror(errorNumber);
+  // FreeType tries each of its formats in turn: memory that runs short
+  // while it does shows as a file of no known format.
+  if (error == FT_Err_Unknown_File_Format) return "FreeType reads no font in it (a damaged file, or too little memory)";
+  if (error == FT_Err_Out_Of_Memory) return "too little memory";
+  return "FreeType error " + std::to_string(error);
+}
+
+std::mutex failureLock;
+std::string firstFailure;  // guarded by failureLock
+
+void RecordFailure(const std::string& failure) {
+  const std::lock_guard<std::mutex> hold(failureLock);
+  if (firstFailure.empty()) firstFailure = failure;
+}
+
 }  // namespace
 
 struct FontInstance::Impl {
@@ -57,6 +80,27 @@ struct FontInstance::Impl {
 
 FontInstance::FontInstance(std::unique_ptr<Impl> impl)
     : impl_(std::move(impl)), direct_(kDirect), directKnown_(kDirect, false) {}
+
+std::string WhyNoFontOpens() {
+  FaceMatch match;
+  if (!MatchFace(u"System", false, false, FF_SWISS | DEFAULT_PITCH, &match) || match.path.empty()) {
+    return "fontconfig finds no font (its configuration or its font folders could not be read)";
+  }
+  if (Library() == nullptr) return "the font engine FreeType cannot start (too little memory)";
+  errno = 0;
+  FT_Face face = nullptr;
+  const FT_Error error = FT_New_Face(Library(), match.path.c_str(), match.index, &face);
+  if (error == 0) {
+    FT_Done_Face(face);
+    return {};
+  }
+  return "the font file " + match.path + " cannot be opened: " + OpenFailure(error, errno);
+}
+
+std::string FirstFontFailure() {
+  const std::lock_guard<std::mutex> hold(failureLock);
+  return firstFailure;
+}
 
 FontInstance::~FontInstance() = default;
 
@@ -92,10 +136,15 @@ std::shared_ptr<FontInstance> FontInstance::FromFile(const std::string& path, in
   const bool bold = lf.lfWeight >= FW_SEMIBOLD;
   const bool italic = lf.lfItalic != 0;
   auto impl = std::make_unique<Impl>();
-  if (path.empty() || FT_New_Face(Library(), path.c_str(), index, &impl->face) != 0) {
+  errno = 0;
+  const FT_Error error = path.empty() ? FT_Err_Ok : FT_New_Face(Library(), path.c_str(), index, &impl->face);
+  if (path.empty() || error != 0) {
     // No usable font file: every glyph is empty and the metrics are the
-    // requested size, so that layout still works.
+    // requested size, so that layout still works; the program is told.
     impl->face = nullptr;
+    const std::u16string face(lf.lfFaceName, std::find(lf.lfFaceName, lf.lfFaceName + LF_FACESIZE, 0));
+    RecordFailure(path.empty() ? "fontconfig finds no font for \"" + CString(face).ToUtf8() + "\""
+                               : "the font file " + path + " cannot be opened: " + OpenFailure(error, errno));
   }
   std::shared_ptr<FontInstance> inst(new FontInstance(std::move(impl)));
   FT_Face f = inst->impl_->face;

@@ -23,6 +23,17 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;  // width * height, 0..255
 };
 
+// Why no text can be drawn at all, in a sentence; empty when fontconfig
+// finds a face for the dialogs' font and FreeType opens it. Without one
+// every glyph is blank: a program says so rather than show empty windows
+// (a limit of open files or of memory, a broken font configuration).
+std::string WhyNoFontOpens();
+
+// The first font since the start that could not be opened, in a sentence
+// as WhyNoFontOpens gives; empty when every one opened. Its text was drawn
+// blank.
+std::string FirstFontFailure();
+
 class FontInstance {
  public:
   // The shared instance for a font description (cached by description).

@@ -29,6 +29,12 @@ std::string FileName(const std::string& path) {
   return name;
 }
 
+// A person who chose "Infrared" is told how infrared sending is done here
+// and what to install for it.
+constexpr const char* kNoInfraredSending =
+    "Infrared sending is done here through the desktop's Bluetooth sending, bluetooth-sendto, which "
+    "was not found (Debian's package gnome-bluetooth-sendto brings it)";
+
 // "<cause>, so niv.gbd was copied to ~/.../Outbox." or, when the copy
 // failed too, "<cause>, and niv.gbd could not be copied to ~/.../Outbox: <why>."
 std::string OutboxNotice(const std::string& cause, const qm::SendOutcome& copy) {
@@ -77,7 +83,7 @@ BOOL CCeDocList::Send(LPCWSTR path, bool email) {
       Tell(parent_, FileName(outcome.file) + " could not be sent: " + outcome.why + ".");
       return FALSE;
     }
-    Tell(parent_, OutboxNotice(email ? "No e-mail program was found" : "No Bluetooth sending was found", outcome));
+    Tell(parent_, OutboxNotice(email ? "No e-mail program was found" : kNoInfraredSending, outcome));
     return outcome.kind == qm::SendOutcome::Kind::kCopiedToOutbox ? TRUE : FALSE;
   }
   // Sent only once the command says so: a failure (its exit status) makes

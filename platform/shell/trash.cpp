@@ -35,9 +35,11 @@ std::string WhyNotRemovable(const std::string& path) {
 
 TrashOutcome MoveToTrash(const std::string& path) {
   std::string error;
-  if (TrashFileFunction trash = TrashFunction(&error); trash != nullptr && trash(path.c_str(), &error)) {
-    return {TrashOutcome::Kind::kTrashed, {}};
-  }
+  const TrashFileFunction trash = TrashFunction(&error);
+  // Without its module the program cannot tell whether there is a Trash:
+  // that is said as it is, never taken for "no Trash here".
+  if (trash == nullptr) return {TrashOutcome::Kind::kFailed, error};
+  if (trash(path.c_str(), &error)) return {TrashOutcome::Kind::kTrashed, {}};
   // GIO names a Trash it cannot use in its own words; what matters here is
   // whether the file could go at all.
   if (std::string why = WhyNotRemovable(path); !why.empty()) return {TrashOutcome::Kind::kFailed, why};

@@ -23,9 +23,10 @@ inline constexpr const char* kTrashFileSymbol = "QmTrashFile";
 struct TrashOutcome {
   enum class Kind {
     kTrashed,  // in the Trash now
-    kNoTrash,  // no Trash takes it (another file system without one, no
-               // GIO), though it could be removed for good
-    kFailed,   // it cannot be removed at all: `reason` says why
+    kNoTrash,  // no Trash takes it (another file system without one),
+               // though it could be removed for good
+    kFailed,   // it cannot be removed at all, or the Trash's module does
+               // not load: `reason` says why
   };
   Kind kind = Kind::kFailed;
   std::string reason;  // the system's words ("Read-only file system")

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,28 +43,43 @@ TEST(ReplaceFile, TemporaryNamesAreTheTargetsOwn) {
   for (const Case& c : cases) EXPECT_EQ(qm::IsTemporaryName(c.name, "a.reg"), c.temporary) << c.name;
 }
 
+// The mark a writer puts on its temporary: the name of the file it is to
+// replace, in an extended attribute. False where the file system keeps none.
+bool MarkAsTemporaryOf(const std::string& path, const std::string& target) {
+  return ::lsetxattr(path.c_str(), "user.quillmere.temporary-of", target.data(), target.size(), 0) == 0;
+}
+
 // Leftovers of writers killed midway go at the next write; whatever is
-// not plainly one of them stays: a temporary a live writer holds locked,
-// a link, a folder, a FIFO, another user's file, other names.
+// not plainly one of them stays: a person's file with a temporary's name,
+// a temporary of another file, one a live writer holds locked, a link, a
+// folder, a FIFO, another user's file, other names.
 TEST(ReplaceFile, TheNextWriteRemovesOnlyItsOwnStaleTemporaries) {
   qmtest::TempDir dir;
   for (const char* stale : {"settings.reg.new-Ab3dE9", "settings.reg.new-zzzzzz", "settings.reg.new-000000"}) {
     dir.Write(stale, "half a sav");
+    if (!MarkAsTemporaryOf(dir / stale, "settings.reg")) GTEST_SKIP() << "this file system keeps no user attributes";
   }
-  const std::set<std::string> kept = {"settings.reg.new-HELD01", "settings.reg.new-LINK01", "settings.reg.new-DIR001",
-                                      "settings.reg.new-FIFO01", "settings.reg.new-OTHER1", "settings.reg.new-abc",
-                                      "settings.reg.new-Ab3dE9x", "other.reg.new-Ab3dE9", "xsettings.reg.new-Ab3dE9",
-                                      "linked-to"};
+  const std::set<std::string> kept = {"settings.reg.new-backup", "settings.reg.new-COPY01", "settings.reg.new-HELD01",
+                                      "settings.reg.new-LINK01", "settings.reg.new-DIR001", "settings.reg.new-FIFO01",
+                                      "settings.reg.new-OTHER1", "settings.reg.new-abc",    "settings.reg.new-Ab3dE9x",
+                                      "other.reg.new-Ab3dE9",    "xsettings.reg.new-Ab3dE9", "linked-to"};
+  dir.Write("settings.reg.new-backup", "a person's notes");
+  dir.Write("settings.reg.new-COPY01", "a temporary of another file, copied here");
+  ASSERT_TRUE(MarkAsTemporaryOf(dir / "settings.reg.new-COPY01", "other.reg"));
   dir.Write("settings.reg.new-HELD01", "a writer at work");
+  ASSERT_TRUE(MarkAsTemporaryOf(dir / "settings.reg.new-HELD01", "settings.reg"));
   dir.Write("linked-to", "kept");
+  ASSERT_TRUE(MarkAsTemporaryOf(dir / "linked-to", "settings.reg"));
   fs::create_symlink("linked-to", dir / "settings.reg.new-LINK01");
   fs::create_directory(dir / "settings.reg.new-DIR001");
   ASSERT_EQ(::mkfifo((dir / "settings.reg.new-FIFO01").c_str(), 0600), 0);
   dir.Write("settings.reg.new-OTHER1", "another user's");
+  ASSERT_TRUE(MarkAsTemporaryOf(dir / "settings.reg.new-OTHER1", "settings.reg"));
   ASSERT_EQ(::chown((dir / "settings.reg.new-OTHER1").c_str(), ::geteuid() + 1000, ::getegid()), 0);
   for (const char* other : {"settings.reg.new-abc", "settings.reg.new-Ab3dE9x", "other.reg.new-Ab3dE9",
                             "xsettings.reg.new-Ab3dE9"}) {
     dir.Write(other, "not ours");
+    ASSERT_TRUE(MarkAsTemporaryOf(dir / other, "settings.reg"));
   }
   // A live writer holds its temporary locked (a lock of another open file
   // description, as another process's would be).
@@ -78,6 +94,7 @@ TEST(ReplaceFile, TheNextWriteRemovesOnlyItsOwnStaleTemporaries) {
   EXPECT_EQ(dir.Read("settings.reg"), "saved");
   EXPECT_EQ(dir.Read("linked-to"), "kept");
   EXPECT_EQ(dir.Read("settings.reg.new-HELD01"), "a writer at work");
+  EXPECT_EQ(dir.Read("settings.reg.new-backup"), "a person's notes");
 
   // Once its writer is gone, the held one is a leftover too.
   ::close(held);

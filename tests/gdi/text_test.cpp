@@ -241,9 +241,14 @@ TEST(Text, DrawTextAlignsAndBreaksLikeExplicitTextOut) {
        {{u"alpha beta", {(narrow.right - twoWords) / 2, 0}},
         {u"gamma", {(narrow.right - width(u"gamma")) / 2, 1}}}},
       {0, box, u"one\r\ntwo", {{u"one", {box.left, 0}}, {u"two", {box.left, 1}}}},
-      // A word wider than the line, such as a long path, breaks at the edge.
+      // A word wider than the line breaks at the edge; a long path breaks
+      // after a separator, between names, never inside one.
       {DT_WORDBREAK, RECT{0, 0, width(u"alpha") + 2, 100}, u"alphabeta",
        {{u"alpha", {0, 0}}, {u"beta", {0, 1}}}},
+      {DT_WORDBREAK, RECT{0, 0, width(u"/home/ann/regis") + 2, 100}, u"/home/ann/registry.reg",
+       {{u"/home/ann/", {0, 0}}, {u"registry.reg", {0, 1}}}},
+      {DT_WORDBREAK, RECT{0, 0, width(u"at /home/ann/regis") + 2, 100}, u"at /home/ann/registry.reg",
+       {{u"at", {0, 0}}, {u"/home/ann/", {0, 1}}, {u"registry.reg", {0, 2}}}},
       {DT_SINGLELINE, box, u"&File", {{u"File", {box.left, 0}}}},
   };
   for (const Layout& l : layouts) {

@@ -383,7 +383,12 @@ TEST_F(DatabasePageTest, SendsTheSelectedFileOrCopiesItIntoTheOutbox) {
   EXPECT_TRUE(nothingBeforeSelection);
   EXPECT_EQ(path.WaitForRecord(), "--attach\n" + file + "\n");
   EXPECT_TRUE(std::filesystem::exists(outbox + "/" + odd + ".gbd"));
-  EXPECT_NE(notice.find(u"No Bluetooth sending was found, so "), std::u16string::npos);
+  EXPECT_EQ(notice.rfind(u"Infrared sending is done here through the desktop's Bluetooth sending, "
+                         u"bluetooth-sendto, which was not found (Debian's package gnome-bluetooth-sendto "
+                         u"brings it), so ",
+                         0),
+            0u)
+      << CString(notice).ToUtf8();
   EXPECT_NE(notice.find(u"/Outbox."), std::u16string::npos);
   EXPECT_TRUE(InstallFileExists(odd));  // sending leaves the file where it was
 }

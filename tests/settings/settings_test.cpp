@@ -118,7 +118,10 @@ TEST_F(SettingsTest, LoadsAStoredFileAndKeepsMissingValuesInitial) {
   EXPECT_EQ(s.m_logFont.lfPitchAndFamily, 32) << "unstored fields keep their initial value";
 }
 
-TEST_F(SettingsTest, NamesOfTwentyNineCharactersSurviveLongerOnesReadEmpty) {
+// A face name is read back as the Font page stored it, up to the 31
+// characters a LOGFONT holds; a database name of 30 characters or more
+// (longer than any database's name may be) reads as empty.
+TEST_F(SettingsTest, FaceNamesSurviveWholeDatabaseNamesOfThirtyReadEmpty) {
   struct Case {
     std::u16string face, db;
     std::u16string faceBack, dbBack;
@@ -126,8 +129,8 @@ TEST_F(SettingsTest, NamesOfTwentyNineCharactersSurviveLongerOnesReadEmpty) {
   const std::u16string n29(29, u'a'), n30(30, u'b'), n31(31, u'c');
   const Case cases[] = {
       {n29, n29, n29, n29},
-      {n30, n30, u"", u""},
-      {n31, u"x", u"", u"x"},
+      {n30, n30, n30, u""},
+      {n31, u"x", n31, u"x"},
   };
   for (const Case& c : cases) {
     ReaderSettings saved;
@@ -143,20 +146,22 @@ TEST_F(SettingsTest, NamesOfTwentyNineCharactersSurviveLongerOnesReadEmpty) {
 
 TEST_F(SettingsTest, StoredNamesWithoutTerminatorReadBackOnlyWhenTheyFit) {
   // Strings as an editor or another program may leave them: without the
-  // terminator, or of another type. Thirty characters never fit the name
-  // buffers, with or without a terminator.
+  // terminator, or of another type. Thirty characters never fit the
+  // database name's buffer; thirty-two never fit the face name's.
   struct Case {
     DWORD type;
     std::u16string chars;  // stored as they are, no terminator added
-    std::u16string back;
+    std::u16string faceBack, dbBack;
   };
-  const std::u16string n29(29, u'd'), n30(30, u'e');
+  const std::u16string n29(29, u'd'), n30(30, u'e'), n31(31, u'f'), n32(32, u'g');
   const Case cases[] = {
-      {REG_SZ, n30, u""},
-      {REG_BINARY, n30, u""},
-      {REG_SZ, n29, n29},
-      {REG_SZ, n29 + u'\0', n29},
-      {REG_SZ, u"kjv", u"kjv"},
+      {REG_SZ, n32, u"", u""},
+      {REG_SZ, n31, n31, u""},
+      {REG_SZ, n30, n30, u""},
+      {REG_BINARY, n30, n30, u""},
+      {REG_SZ, n29, n29, n29},
+      {REG_SZ, n29 + u'\0', n29, n29},
+      {REG_SZ, u"kjv", u"kjv", u"kjv"},
   };
   for (const Case& c : cases) {
     ReaderSettings().SaveSettings();
@@ -172,8 +177,8 @@ TEST_F(SettingsTest, StoredNamesWithoutTerminatorReadBackOnlyWhenTheyFit) {
     }
     ReaderSettings loaded;
     loaded.LoadSettings();
-    EXPECT_EQ(Face(loaded), c.back) << c.chars.size() << " type " << c.type;
-    EXPECT_EQ(loaded.m_strDBName.str(), c.back) << c.chars.size() << " type " << c.type;
+    EXPECT_EQ(Face(loaded), c.faceBack) << c.chars.size() << " type " << c.type;
+    EXPECT_EQ(loaded.m_strDBName.str(), c.dbBack) << c.chars.size() << " type " << c.type;
   }
 }
 

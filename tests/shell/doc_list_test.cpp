@@ -3,12 +3,14 @@
 #include "platform/shell/doc_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/afx.h"
+#include "platform/base/inherited_state.h"
 #include "platform/backend/test_driver.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "platform/ui/window/notice.h"
@@ -156,6 +158,70 @@ TEST(DocList, SendsThroughTheCommandOrSaysWhereTheCopyWent) {
   EXPECT_EQ(afterEmail, u"No e-mail program was found, so niv.gbd was copied to ~/system/Outbox.");
   ::unsetenv("QUILLMERE_SYSTEM_DIR");
   ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A program started with SIGCHLD ignored (a shell's "trap '' CHLD", a
+// service manager) puts it back to its default first thing, as the
+// programs' main does: else the kernel reaps the command at once, its end
+// cannot be learned, and a database that was sent is told as not sent and
+// copied to the Outbox.
+TEST(DocList, ACommandThatSucceedsIsToldAsSentWhenSigchldWasInheritedIgnored) {
+  qmtest::TempDir dir;
+  ::setenv("QUILLMERE_SYSTEM_DIR", (dir / "system").c_str(), 1);
+  dir.Write("niv.gbd", "body");
+  StandInPath path(dir);
+  path.AddRecorder("xdg-email");
+  ASSERT_NE(::signal(SIGCHLD, SIG_IGN), SIG_ERR);
+  qm::ResetInheritedState();
+
+  qm::TestDriver driver;
+  CDialog window;
+  window.InitModalIndirect(&kWindow);
+  std::u16string afterTheEnd = u"not reached";
+  driver
+      .Then([&] {
+        CCeDocList list;
+        list.Create(&window, u"123", u"123", 1);
+        CString file = CString::FromUtf8(dir / "niv.gbd");
+        EXPECT_TRUE(list.SendEMail(file.GetBuffer(0)));
+      })
+      .Then([] { WaitForAChildToEnd(); })
+      .Then([&] {
+        afterTheEnd = NoticeText();
+        ExpectNoChildLeft();
+      });
+  window.DoModal();
+  ::signal(SIGCHLD, SIG_DFL);
+  EXPECT_EQ(path.WaitForRecord(), "--attach\n" + dir / "niv.gbd" + "\n");
+  EXPECT_EQ(afterTheEnd, u"");
+  EXPECT_FALSE(std::filesystem::exists(dir / "system/Outbox"));
+  ::unsetenv("QUILLMERE_SYSTEM_DIR");
+}
+
+// A notice breaks a path too long for a line after a separator, between
+// names: it paints as the same text with the line broken there by hand.
+TEST(DocList, ANoticeBreaksALongPathBetweenNames) {
+  const std::u16string folder = u"~/.config/quillmere/";
+  const std::u16string name = u"registry-of-the-reader.reg";
+  qm::TestDriver driver;
+  CDialog window;
+  window.InitModalIndirect(&kWindow);
+  // The work area, below the navigation bar and its clock.
+  auto workArea = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 26; y < 294; ++y) {
+      for (int x = 0; x < 240; ++x) pixels.push_back(driver.Pixel(x, y));
+    }
+    return pixels;
+  };
+  std::vector<std::uint32_t> asPath, byHand;
+  driver.Then([&] { qm::ShowNotice(window.m_hWnd, folder + name); })
+      .Then([&] { asPath = workArea(); })
+      .Then([&] { qm::ShowNotice(window.m_hWnd, folder + u"\n" + name); })
+      .Then([&] { byHand = workArea(); });
+  window.DoModal();
+  ASSERT_FALSE(asPath.empty());
+  EXPECT_TRUE(asPath == byHand);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The Trash: a file moved there as the desktop's file manager expects it
 // (its ".trashinfo" beside it, a free name when its own is taken); a file
 // on a read-only folder refused with the system's reason; a file where no
-// Trash can take it left in place, for the caller to ask about.
+// Trash can take it left in place, for the caller to ask about; a module
+// that does not load told as it is; the XDG rules kept.
 #include "platform/shell/trash.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/base/inherited_state.h"
 #include "tests/support/mount_namespace.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_trash.h"
 #include "tests/support/temp_dir.h"
 
@@ -109,6 +114,85 @@ TEST_F(TrashTest, WhereTheFileStays) {
         return {};
       });
   EXPECT_EQ(noTrash, "");
+}
+
+// GLib reads its folders once per process, and the module is loaded once:
+// these cases run in a process of their own, this test program started
+// again for one test with QM_TRASH_FILE naming the file to move and
+// QM_TRASH_OUTCOME the file where it writes what MoveToTrash gave ("kind
+// reason").
+constexpr const char* kFileVariable = "QM_TRASH_FILE";
+constexpr const char* kOutcomeVariable = "QM_TRASH_OUTCOME";
+
+bool InTheProcessOfItsOwn() {
+  const char* file = std::getenv(kFileVariable);
+  const char* outcomeFile = std::getenv(kOutcomeVariable);
+  if (file == nullptr || outcomeFile == nullptr) return false;
+  // As the programs do first thing in main.
+  qm::ResetInheritedState();
+  const qm::TrashOutcome outcome = qm::MoveToTrash(file);
+  std::ofstream(outcomeFile) << static_cast<int>(outcome.kind) << " " << outcome.reason;
+  return true;
+}
+
+// Starts `program` (this test program or a copy of it) for the one test
+// named, in `folder`, with the environment given, to move `file`; what
+// MoveToTrash gave.
+std::string RunInAProcessOfItsOwn(const qmtest::TempDir& scratch, const std::string& program, const std::string& test,
+                                  const std::string& folder, const std::string& environment, const std::string& file) {
+  const std::string outcome = scratch / "outcome";
+  const qmtest::CommandResult r = qmtest::RunCommand(
+      scratch, "/bin/sh",
+      "-c " + qmtest::ShellQuote("cd " + qmtest::ShellQuote(folder) + " && exec env " + kOutcomeVariable + "=" +
+                                 qmtest::ShellQuote(outcome) + " " + kFileVariable + "=" + qmtest::ShellQuote(file) +
+                                 " " + environment + " " + qmtest::ShellQuote(program) + " --gtest_filter=" + test));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  return scratch.Read("outcome");
+}
+
+std::string ThisProgram() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+// A module that is there but does not load is told with the loader's own
+// reason, and never taken for a file system without a Trash.
+TEST(TrashModule, OneThatDoesNotLoadIsToldWithTheLoadersReason) {
+  if (InTheProcessOfItsOwn()) return;
+  qmtest::TempDir scratch;
+  std::filesystem::create_directories(scratch / "home");
+  scratch.Write("home/kjv.gbd", "verses");
+  // A copy of this program with a damaged module beside it.
+  std::filesystem::create_directories(scratch / "bin/modules");
+  std::filesystem::copy_file(ThisProgram(), scratch / "bin/trash_tests");
+  scratch.Write(std::string("bin/modules/") + qm::kTrashModuleFile, "not a shared object, only some text in its place");
+  const std::string outcome =
+      RunInAProcessOfItsOwn(scratch, scratch / "bin/trash_tests", "TrashModule.OneThatDoesNotLoad*", scratch.path(),
+                            "HOME=" + qmtest::ShellQuote(scratch / "home") + " XDG_DATA_HOME=" +
+                                qmtest::ShellQuote(scratch / "home/data"),
+                            scratch / "home/kjv.gbd");
+  // The loader's reason for that very file.
+  ASSERT_EQ(::dlopen((scratch / "bin/modules/quillmere-trash.so").c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
+  const std::string loaders = ::dlerror();
+  const std::string failed = std::to_string(static_cast<int>(qm::TrashOutcome::Kind::kFailed));
+  EXPECT_EQ(outcome, failed + " the module quillmere-trash.so cannot be loaded: " + loaders);
+  EXPECT_EQ(scratch.Read("home/kjv.gbd"), "verses");
+}
+
+// A relative XDG_DATA_HOME is not a folder by the XDG rules: the file goes
+// to the Trash of the home folder's ~/.local/share, as the program's own
+// folders would, and no Trash is made under the working folder.
+TEST(TrashModule, ARelativeDataHomeIsIgnoredAsTheProgramIgnoresIt) {
+  if (InTheProcessOfItsOwn()) return;
+  qmtest::TempDir scratch;
+  std::filesystem::create_directories(scratch / "home");
+  std::filesystem::create_directories(scratch / "work");
+  scratch.Write("home/kjv.gbd", "verses");
+  const std::string outcome =
+      RunInAProcessOfItsOwn(scratch, ThisProgram(), "TrashModule.ARelativeDataHome*", scratch / "work",
+                            "HOME=" + qmtest::ShellQuote(scratch / "home") + " XDG_DATA_HOME=data",
+                            scratch / "home/kjv.gbd");
+  EXPECT_EQ(outcome, std::to_string(static_cast<int>(qm::TrashOutcome::Kind::kTrashed)) + " ");
+  EXPECT_EQ(scratch.Read("home/.local/share/Trash/files/kjv.gbd"), "verses");
+  EXPECT_TRUE(std::filesystem::exists(scratch / "home/.local/share/Trash/info/kjv.gbd.trashinfo"));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "work/data"));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ bool IsPng(const std::string& path) {
 
 // Where the screenshot goes: a new file, a file replaced whole, the target
 // of a link (a dangling one made), a device written into; a link always
-// stays a link.
+// stays a link. A person's files beside it stay, whatever their names.
 TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
   qmtest::TempDir scratch;
   FirstStartWithoutDisplay(scratch);
@@ -151,6 +151,8 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
   const std::string program = scratch / "install/quillmere";
   std::filesystem::create_directory(scratch / "shots");
   scratch.Write("shots/old.png", "an old picture");
+  scratch.Write("shots/old.png.new-backup", "notes");
+  scratch.Write("shots/new.png.new-backup", "more notes");
   std::filesystem::create_symlink("shots/old.png", scratch / "to-old.png");
   std::filesystem::create_symlink("shots/new.png", scratch / "dangling.png");
   // A node of the null device in the scratch folder (the tests run as root).
@@ -185,7 +187,8 @@ TEST(QuillmereCommandLine, AScreenshotGoesWhereThePathLeads) {
     shots.push_back(entry.path().filename().string());
   }
   std::sort(shots.begin(), shots.end());
-  EXPECT_EQ(shots, (std::vector<std::string>{"new.png", "old.png"}));
+  EXPECT_EQ(shots, (std::vector<std::string>{"new.png", "new.png.new-backup", "old.png", "old.png.new-backup"}));
+  EXPECT_EQ(scratch.Read("shots/old.png.new-backup"), "notes");
 }
 
 // A screenshot whose write fails (a full disk) says so in one line and
@@ -369,6 +372,66 @@ TEST(QuillmereCommandLine, ABadTurnIsRefusedInOneLine) {
   ASSERT_TRUE(qm::ReadPng(scratch / "shot.png", turned));
   EXPECT_EQ(turned.width(), 320);
   EXPECT_EQ(turned.height(), 240);
+}
+
+// With no font to open (a broken font configuration; too few open files
+// or too little memory allowed) every word would be blank: the reader says
+// what could not be opened, in one line, and fails rather than show empty
+// boxes or take an empty picture.
+TEST(QuillmereCommandLine, WithoutAFontToOpenTheReaderSaysSoAndFails) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  std::filesystem::create_directory(scratch / "fonts");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", scratch / "fonts/DejaVuSans.ttf");
+  scratch.Write("none.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  scratch.Write("one.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + scratch / "fonts" + "</dir><cachedir>" +
+                                scratch / "font-cache" + "</cachedir></fontconfig>\n");
+  const std::string shot = " --screenshot " + qmtest::ShellQuote(scratch / "shot.png");
+  auto run = [&](const char* config) {
+    std::filesystem::remove(scratch / "shot.png");
+    ::setenv("FONTCONFIG_FILE", (scratch / config).c_str(), 1);
+    return qmtest::RunCommand(scratch, scratch / "install/quillmere", shot);
+  };
+
+  const qmtest::CommandResult none = run("none.conf");
+  EXPECT_EQ(none.status, 4);
+  EXPECT_NE(none.err.find("quillmere: no text can be shown: fontconfig finds no font"), std::string::npos) << none.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
+
+  // The one font there, then that file damaged where fontconfig still
+  // lists it.
+  const qmtest::CommandResult one = run("one.conf");
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_TRUE(IsPng(scratch / "shot.png"));
+  std::ofstream(scratch / "fonts/DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << std::string(100, '\0');
+  const qmtest::CommandResult damaged = run("one.conf");
+  ::unsetenv("FONTCONFIG_FILE");
+  EXPECT_EQ(damaged.status, 4);
+  EXPECT_NE(damaged.err.find("quillmere: no text can be shown: the font file " + scratch / "fonts/DejaVuSans.ttf" +
+                             " cannot be opened: FreeType reads no font in it (a damaged file, or too little "
+                             "memory)\n"),
+            std::string::npos)
+      << damaged.err;
+  EXPECT_FALSE(std::filesystem::exists(scratch / "shot.png"));
+
+  // The dialogs' face opens, but the verse's (bold "Courier New") does not:
+  // the picture is taken, and the blank verse is told and fails.
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", scratch / "fonts/DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file("/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf",
+                             scratch / "fonts/LiberationMono-Bold.ttf");
+  std::filesystem::remove_all(scratch / "font-cache");
+  EXPECT_EQ(run("one.conf").status, 0);
+  std::ofstream(scratch / "fonts/LiberationMono-Bold.ttf", std::ios::binary | std::ios::trunc)
+      << std::string(100, '\0');
+  const qmtest::CommandResult verse = run("one.conf");
+  ::unsetenv("FONTCONFIG_FILE");
+  EXPECT_EQ(verse.status, 4);
+  EXPECT_EQ(verse.err, "quillmere: some text could not be shown: the font file " +
+                           scratch / "fonts/LiberationMono-Bold.ttf" +
+                           " cannot be opened: FreeType reads no font in it (a damaged file, or too little memory)\n");
+  EXPECT_TRUE(IsPng(scratch / "shot.png"));
 }
 
 }  // namespace

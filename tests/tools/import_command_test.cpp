@@ -46,8 +46,8 @@ TEST(ImportUsfm, AFolderOfBooksBecomesADatabaseInCanonicalOrder) {
   EXPECT_EQ(r.out, dir / "fixture.gbd" + ": 8 verses, " + std::to_string(std::filesystem::file_size(dir / "fixture.gbd")) + " bytes\n");
   EXPECT_EQ(r.err,
             "quillmere-db: warning: 00-FRT.usfm: \\id FRT is not a book of the Bible; the file was skipped\n"
-            "quillmere-db: warning: 02-GEN.usfm: line 28: unknown marker \\zq dropped\n"
-            "quillmere-db: warning: 02-GEN.usfm: line 35: unknown marker \\zpara dropped\n");
+            "quillmere-db: warning: 02-GEN.usfm: line 28: unknown marker \\zq dropped, its words kept\n"
+            "quillmere-db: warning: 02-GEN.usfm: line 35: unknown marker \\zpara dropped with its text\n");
   EXPECT_EQ(Dump(dir, dir / "fixture.gbd"),
             "0\t(G\xC3\xA9nesis 1:1) En el principio cre\xC3\xB3 Dios los cielos y la tierra.\n"
             "1\t(G\xC3\xA9nesis 1:2) Y la tierra estaba desordenada y vac\xC3\xAD" "a, y las tinieblas sobre la faz "
@@ -56,7 +56,7 @@ TEST(ImportUsfm, AFolderOfBooksBecomesADatabaseInCanonicalOrder) {
             "3\t(G\xC3\xA9nesis 1:5) Llam\xC3\xB3 Dios a la luz D\xC3\xAD" "a, y a las tinieblas llam\xC3\xB3 Noche.\n"
             "4\t(G\xC3\xA9nesis 2:1) Se\xC3\xB1or, tu nombre es grande.\n"
             "5\t(G\xC3\xA9nesis 2:3) Texto con anidado y fin. Selah\n"
-            "6\t(G\xC3\xA9nesis 2:4) Palabras citadas aqu\xC3\xAD mismo. Un marcador desconocido de p\xC3\xA1rrafo.\n"
+            "6\t(G\xC3\xA9nesis 2:4) Palabras citadas aqu\xC3\xAD mismo.\n"
             "7\t(Juan 3:16) Porque de tal manera am\xC3\xB3 Dios al mundo, que ha dado a su Hijo unig\xC3\xA9nito.\n");
 }
 

@@ -143,13 +143,36 @@ TEST(UsfmReader, HeadingsTitlesAndIntroductionsAreNotVerseText) {
   EXPECT_EQ(book.verses[1].words, "Three");
 }
 
+// An unknown marker closed inside its verse is a character style: the
+// marker goes, its words stay. One never closed there starts a paragraph
+// that is not verse text: its words go with it, up to the next paragraph,
+// verse or chapter, and never end up in the verse before. The warnings say
+// which was done, once for each name and way, at the first line.
 TEST(UsfmReader, AnUnknownMarkerIsDroppedAndNamedWithItsLine) {
-  UsfmBook book = Read("\\id GEN\n\\c 1\n\\v 1 a \\zz b\\zz* c\n\\v 2 d \\zz e\n\\v 3 \\yy f\n");
-  ASSERT_EQ(book.verses.size(), 3u);
+  UsfmBook book = Read("\\id GEN\n\\c 1\n\\v 1 a \\zz b\\zz* c\n\\v 2 d \\zz e\n\\v 3 \\yy f\n\\v 4 g \\zz h\\zz*\n");
+  ASSERT_EQ(book.verses.size(), 3u);  // verse 3 held nothing but the dropped text
   EXPECT_EQ(book.verses[0].words, "a b c");
-  EXPECT_EQ(book.verses[2].words, "f");
-  EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 3: unknown marker \\zz dropped (and 1 more times)",
-                                                     "line 5: unknown marker \\yy dropped"}));
+  EXPECT_EQ(book.verses[1].words, "d");
+  EXPECT_EQ(book.verses[2].words, "g h");
+  EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 3: unknown marker \\zz dropped, its words kept (and 1 more times)",
+                                                     "line 4: unknown marker \\zz dropped with its text",
+                                                     "line 5: unknown marker \\yy dropped with its text"}));
+  struct Case {
+    std::string text;  // after "\id PHM\n\c 1\n"
+    std::vector<std::string> words;
+  } cases[] = {
+      {"\\v 2 to Apphia.\n\\zzfoo custom text\n\\v 3 Grace", {"to Apphia.", "Grace"}},
+      {"\\v 2 to Apphia.\n\\zzfoo custom text\n\\p and the church\n", {"to Apphia. and the church"}},
+      {"\\v 2 to Apphia.\n\\zzfoo custom text\n\\c 2\n\\v 1 Grace", {"to Apphia.", "Grace"}},
+      {"\\v 2 to Apphia. \\zzfoo custom text\n", {"to Apphia."}},
+      {"\\v 2 to \\zzfoo Apphia \\nd our\\nd* sister\\zzfoo*.\n", {"to Apphia our sister."}},
+  };
+  for (const Case& c : cases) {
+    const UsfmBook one = Read("\\id PHM\n\\c 1\n" + c.text);
+    std::vector<std::string> words;
+    for (const auto& verse : one.verses) words.push_back(verse.words);
+    EXPECT_EQ(words, c.words) << c.text;
+  }
 }
 
 TEST(UsfmReader, FaultyTextsAreRefusedOrWarnedAbout) {
@@ -230,7 +253,7 @@ TEST(UsfmReader, AnUnclosedMilestoneLosesItsAttributesOnly) {
 TEST(UsfmReader, EveryKindOfLineEndingCountsLines) {
   for (const std::string ending : {"\n", "\r\n", "\r"}) {
     std::string text;
-    for (const char* line : {"\\id GEN", "\\h G\xC3\xA9nesis", "\\c 1", "\\v 1 One.", "\\v 2 Two", "\\zz marker"}) {
+    for (const char* line : {"\\id GEN", "\\h G\xC3\xA9nesis", "\\c 1", "\\v 1 One.", "\\v 2 Two", "\\zz marker\\zz*"}) {
       text += line + ending;
     }
     UsfmBook book = Read(text);
@@ -238,7 +261,7 @@ TEST(UsfmReader, EveryKindOfLineEndingCountsLines) {
     ASSERT_EQ(book.verses.size(), 2u);
     EXPECT_EQ(book.verses[1].words, "Two marker");
     EXPECT_EQ(book.verses[1].line, 5);
-    EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 6: unknown marker \\zz dropped"}));
+    EXPECT_EQ(book.warnings, (std::vector<std::string>{"line 6: unknown marker \\zz dropped, its words kept"}));
   }
 }
 

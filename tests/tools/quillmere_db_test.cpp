@@ -28,9 +28,12 @@ const std::string kSample = std::string(QM_TOOL_FIXTURES) + "/sample.txt";
 
 TEST(QuillmereDb, BuildCheckDumpAndSearchRoundTrip) {
   qmtest::TempDir dir;
+  // A person's file whose name looks like a temporary of the output: kept.
+  dir.Write("sample.gbd.new-backup", "notes");
   Result build = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / "sample.gbd"));
   ASSERT_EQ(build.status, 0) << build.err;
   EXPECT_EQ(build.err, "");
+  EXPECT_EQ(dir.Read("sample.gbd.new-backup"), "notes");
 
   Result check = RunTool(dir, "check " + ShellQuote(dir / "sample.gbd"));
   EXPECT_EQ(check.status, 0) << check.err;
@@ -553,7 +556,7 @@ TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
   }
 }
 
-TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {
+TEST(QuillmereDb, HelpForEveryCommandVersionAndUsageErrors) {
   qmtest::TempDir dir;
   for (const char* command :
        {"--help", "build --help", "dump --help", "check --help", "search --help", "list --help"}) {
@@ -561,6 +564,10 @@ TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: quillmere-db", 0), 0u) << command;
   }
+  Result version = RunTool(dir, "--version");
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, "quillmere-db " QM_VERSION "\n");
+  EXPECT_EQ(version.err, "");
   for (const char* wrong :
        {"", "frobnicate", "build only-one", "dump", "search x.gbd", "search x.gbd ''", "list extra"}) {
     Result r = RunTool(dir, wrong);

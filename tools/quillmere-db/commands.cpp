@@ -47,7 +47,8 @@ constexpr const char* kOverview =
     "\n"
     "OUT is a file (FILE.gbd) or a bare NAME, without folder or dot, which\n"
     "is written into your own database folder as NAME.gbd.\n"
-    "'quillmere-db COMMAND --help' tells more about a command.\n";
+    "'quillmere-db COMMAND --help' tells more about a command; 'quillmere-db\n"
+    "--version' shows the version.\n";
 
 constexpr const char* kBuildHelp =
     "Usage: quillmere-db build SOURCE OUT\n"
@@ -320,6 +321,7 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") return out << kOverview, kExitOk;
+  if (command == "--version") return out << "quillmere-db " QM_VERSION "\n", kExitOk;
   // The reader refuses such a code page; a database made or read in another
   // than the one asked for would be nonsense.
   if (const std::string refusal = qm::CodePageRefusal(); !refusal.empty()) {

@@ -151,11 +151,13 @@ class Reader {
       }
     }
     FinishVerse();
-    std::vector<std::pair<std::pair<int, int>, std::string>> byLine;  // in the order met
-    for (const auto& [name, where] : unknown_) byLine.push_back({where, name});
+    std::vector<std::pair<std::pair<int, int>, std::pair<std::string, bool>>> byLine;  // in the order met
+    for (const auto& [marker, where] : unknown_) byLine.push_back({where, marker});
     std::ranges::sort(byLine);
-    for (const auto& [where, name] : byLine) {
-      std::string warning = "line " + std::to_string(where.first) + ": unknown marker \\" + name + " dropped";
+    for (const auto& [where, marker] : byLine) {
+      const auto& [name, textDropped] = marker;
+      std::string warning = "line " + std::to_string(where.first) + ": unknown marker \\" + name +
+                            (textDropped ? " dropped with its text" : " dropped, its words kept");
       if (where.second > 1) warning += " (and " + std::to_string(where.second - 1) + " more times)";
       book_.warnings.push_back(warning);
     }
@@ -281,11 +283,27 @@ class Reader {
         }
         break;
       case Kind::kUnknown: {
-        auto [it, added] = unknown_.try_emplace(name, line_, 0);
+        const bool textDropped = DropUnknownText(name);
+        auto [it, added] = unknown_.try_emplace({name, textDropped}, line_, 0);
         ++it->second.second;
         break;
       }
     }
+  }
+
+  // A marker not known here closed by "\name*" before the next verse is a
+  // character style inside the verse: its words stay. One never closed
+  // there starts a paragraph of its own (a heading, a remark, a note of
+  // the translators), which is not verse text: its words go up to the next
+  // paragraph, verse or chapter. True when they go.
+  bool DropUnknownText(const std::string& name) {
+    const size_t closing = text_.find("\\" + name + "*", at_);
+    const size_t nextVerse = text_.find("\\v ", at_);
+    if (closing != std::string_view::npos && closing < nextVerse) return false;
+    otherParagraph_ = true;
+    characterDepth_ = 0;
+    inAttributes_ = false;
+    return true;
   }
 
   // A chapter whose number cannot be read, or that came before, holds no
@@ -380,7 +398,8 @@ class Reader {
   bool inAttributes_ = false;
   std::string words_;
   bool nameFromH_ = false;
-  std::map<std::string, std::pair<int, int>> unknown_;  // name: first line, count
+  // Name, and whether its text went: first line, count.
+  std::map<std::pair<std::string, bool>, std::pair<int, int>> unknown_;
   std::map<int, int> chapterLines_;                     // chapter: line of its \\c
   std::map<std::pair<int, int>, int> verseLines_;       // chapter and verse: line of its \\v
 };

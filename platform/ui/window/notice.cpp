@@ -17,7 +17,8 @@ constexpr int kPadding = 6;   // inside the frame
 constexpr UINT_PTR kTimerId = 1;
 
 // Breaks the text into lines no wider than `width`: at spaces and line
-// breaks, and inside a word (a path) that is wider than a line.
+// breaks, and inside a word that is wider than a line: after a path
+// separator where there is one, so that a long path breaks between names.
 std::vector<std::u16string> BreakLines(HFONT font, std::u16string_view text, int width) {
   std::vector<std::u16string> lines;
   std::u16string line;
@@ -41,8 +42,13 @@ std::vector<std::u16string> BreakLines(HFONT font, std::u16string_view text, int
       line.clear();
       for (char16_t ch : word) {
         if (!line.empty() && !fits(line + ch)) {
-          lines.push_back(line);
-          line.clear();
+          size_t keep = line.find_last_of(u"/\\");
+          keep = keep == std::u16string::npos || keep == 0 ? line.size() : keep + 1;
+          // The name after the separator moves on, unless it would not fit
+          // there either.
+          if (!fits(line.substr(keep) + ch)) keep = line.size();
+          lines.push_back(line.substr(0, keep));
+          line.erase(0, keep);
         }
         line += ch;
       }
