@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "platform/files/native_path.h"
+#include "platform/files/write_all.h"
 
 namespace {
 
@@ -95,15 +97,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 
 BOOL CFile::Write(const void* buffer, UINT count) {
   if (fd_ < 0 || (buffer == nullptr && count > 0)) return FALSE;
-  const auto* in = static_cast<const char*>(buffer);
-  UINT done = 0;
-  while (done < count) {
-    ssize_t n = ::write(fd_, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return FALSE;
-    done += static_cast<UINT>(n);
-  }
-  return TRUE;
+  return qm::WriteAll(fd_, std::string_view(static_cast<const char*>(buffer), count)) == 0 ? TRUE : FALSE;
 }
 
 LONGLONG CFile::Seek(LONGLONG offset, UINT from) {

@@ -6,31 +6,18 @@
 
 #include <cerrno>
 
+#include "platform/files/new_file_mode.h"
 #include "platform/files/replace_file.h"
+#include "platform/files/write_all.h"
 
 namespace qm {
 
 namespace {
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 int WriteInto(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = 0;
-  while (!bytes.empty() && error == 0) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-    } else {
-      bytes.remove_prefix(static_cast<size_t>(n));
-    }
-  }
+  int error = WriteAll(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   return error;
 }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files/write_all.h"
+
 namespace qm {
 namespace {
 
@@ -49,17 +51,6 @@ class Descriptor {
  private:
   int fd_;
 };
-
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
 
 // The permissions, the bytes, and both on the disk.
 int Fill(int fd, std::string_view bytes, mode_t mode) {

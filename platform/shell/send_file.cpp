@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/files/native_path.h"
 #include "platform/files/system_dir.h"
+#include "platform/files/write_all.h"
 
 namespace qm {
 
@@ -21,19 +23,6 @@ bool IsExecutableFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Writes all of `size` bytes; 0 or the errno of the failure.
-int WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // 0 or the errno of the failure.
 int CopyContents(int from, int to) {
   char buffer[64 * 1024];
@@ -42,7 +31,7 @@ int CopyContents(int from, int to) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ::fsync(to) == 0 ? 0 : errno;
-    if (const int error = WriteAll(to, buffer, static_cast<size_t>(n)); error != 0) return error;
+    if (const int error = WriteAll(to, std::string_view(buffer, static_cast<size_t>(n))); error != 0) return error;
   }
 }
 

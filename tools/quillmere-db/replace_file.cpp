@@ -5,18 +5,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/files/new_file_mode.h"
 #include "platform/files/replace_file.h"
 #include "tools/quillmere-db/output_checks.h"
-
-namespace {
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
 
 bool IsSameFile(const std::string& path, dev_t device, ino_t inode) {
   struct stat st;
@@ -32,7 +23,7 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size, std::st
   if (!error.empty()) return false;
   struct stat existing;
   const bool replacing = ::stat(target.c_str(), &existing) == 0;
-  const mode_t mode = replacing ? (existing.st_mode & 07777) : NewFileMode();
+  const mode_t mode = replacing ? (existing.st_mode & 07777) : qm::NewFileMode();
   const int failed = qm::ReplaceFile(target, std::string_view(static_cast<const char*>(data), size), mode);
   if (failed != 0) {
     error = std::string("cannot be written: ") + std::strerror(failed);

@@ -15,23 +15,18 @@ namespace qm {
 
 namespace {
 
-// The sunken edge of WS_EX_CLIENTEDGE: dark above and left, light below
-// and right, two pixels deep.
-constexpr COLORREF kEdgeShadow = RGB(128, 128, 128);
-constexpr COLORREF kEdgeDarkShadow = RGB(64, 64, 64);
-constexpr COLORREF kEdgeLight = RGB(255, 255, 255);
-constexpr COLORREF kEdgeFace = RGB(192, 192, 192);
 constexpr int kBoxSize = 11;
 
+// The sunken edge of WS_EX_CLIENTEDGE, two pixels deep (see theme.h).
 void DrawSunkenEdge(HDC hdc, RECT r) {
-  Line(hdc, r.left, r.top, r.right - 1, r.top, kEdgeShadow);
-  Line(hdc, r.left, r.top, r.left, r.bottom - 1, kEdgeShadow);
-  Line(hdc, r.left, r.bottom - 1, r.right, r.bottom - 1, kEdgeLight);
-  Line(hdc, r.right - 1, r.top, r.right - 1, r.bottom, kEdgeLight);
-  Line(hdc, r.left + 1, r.top + 1, r.right - 2, r.top + 1, kEdgeDarkShadow);
-  Line(hdc, r.left + 1, r.top + 1, r.left + 1, r.bottom - 2, kEdgeDarkShadow);
-  Line(hdc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2, kEdgeFace);
-  Line(hdc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1, kEdgeFace);
+  Line(hdc, r.left, r.top, r.right - 1, r.top, theme::kEdgeShadow);
+  Line(hdc, r.left, r.top, r.left, r.bottom - 1, theme::kEdgeShadow);
+  Line(hdc, r.left, r.bottom - 1, r.right, r.bottom - 1, theme::kEdgeLight);
+  Line(hdc, r.right - 1, r.top, r.right - 1, r.bottom, theme::kEdgeLight);
+  Line(hdc, r.left + 1, r.top + 1, r.right - 2, r.top + 1, theme::kEdgeDarkShadow);
+  Line(hdc, r.left + 1, r.top + 1, r.left + 1, r.bottom - 2, theme::kEdgeDarkShadow);
+  Line(hdc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2, theme::kEdgeFace);
+  Line(hdc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1, theme::kEdgeFace);
 }
 
 class ButtonBehaviour final : public WindowBehaviour {

@@ -25,7 +25,6 @@ inline constexpr int kWheelRows = 3;          // rows per notch of the wheel
 inline constexpr UINT_PTR kRepeatTimer = 1;   // a held scroll-bar arrow or track
 inline constexpr UINT kRepeatDelayMs = 400;
 inline constexpr UINT kRepeatEveryMs = 60;
-inline constexpr COLORREF kInactiveHighlight = RGB(200, 204, 212);
 inline constexpr int kDividerGrip = 5;        // pixels either side of a divider that take it
 inline constexpr DWORD kDoubleTapMs = 500;    // two taps on a divider within this are one double tap
 inline constexpr int kDoubleTapDistance = 6;  // pixels apart at most

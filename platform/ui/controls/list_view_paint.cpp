@@ -119,7 +119,7 @@ void ListViewBehaviour::PaintRow(HDC hdc, const ListViewLayout& l, int row, HFON
                                    vertical_.Position());
   const int left = static_cast<int>(l.rows.left - horizontal_.Position());
   const bool lit = row == model_.Highlighted();
-  const COLORREF highlight = focused ? theme::kHighlight : kInactiveHighlight;
+  const COLORREF highlight = focused ? theme::kHighlight : theme::kInactiveHighlight;
   const COLORREF litText = focused ? theme::kHighlightText : theme::kText;
   if (lit && (FullRow() || !Report())) {
     FillSolid(hdc, RECT{l.rows.left, top, l.rows.right, top + RowHeight()}, highlight);

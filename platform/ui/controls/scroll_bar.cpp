@@ -10,7 +10,6 @@ namespace qm {
 namespace {
 
 constexpr int kMinThumb = 10;
-constexpr COLORREF kTrack = RGB(208, 212, 220);
 
 }  // namespace
 
@@ -144,7 +143,7 @@ void ScrollBar::Paint(HDC hdc, bool enabled) const {
   if (!Shown()) return;
   const bool vertical = orientation_ == Orientation::kVertical;
   const COLORREF edge = enabled ? theme::kButtonBorder : theme::kGrayText;
-  FillSolid(hdc, rect_, kTrack);
+  FillSolid(hdc, rect_, theme::kScrollTrack);
   const int length = Length();
   const int arrow = ArrowLength();
   const RECT less = PartRect(0, arrow);
@@ -159,7 +158,7 @@ void ScrollBar::Paint(HDC hdc, bool enabled) const {
   if (Needed() && TrackLength() > 0) {
     const int start = ThumbStart();
     const RECT thumb = PartRect(start, start + ThumbLength());
-    FillSolid(hdc, thumb, pressed_ == Part::kThumb ? theme::kHighlight : enabled ? theme::kButtonFace : kTrack);
+    FillSolid(hdc, thumb, pressed_ == Part::kThumb ? theme::kHighlight : enabled ? theme::kButtonFace : theme::kScrollTrack);
     FrameSolid(hdc, thumb, edge);
   }
   // The bar's long edge towards the content.

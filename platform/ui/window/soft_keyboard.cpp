@@ -62,9 +62,6 @@ constexpr std::array<Row, 5> kLatinLayer = {Row(kDigits), Row(kLatin1), Row(kLat
 constexpr std::array<Row, 5> kAccentLayer = {Row(kDigits), Row(kAccents1), Row(kAccents2), Row(kAccents3),
                                              Row(kBottom)};
 
-constexpr COLORREF kKeyFace = RGB(255, 255, 255);
-constexpr COLORREF kKeyEdge = RGB(150, 154, 162);
-constexpr COLORREF kToggled = RGB(200, 204, 212);
 // The labels' font: at this size an accented capital and a descender, on
 // one baseline, fit inside a key's frame (LabelLineTop).
 constexpr int kLabelHeight = -10;
@@ -281,8 +278,8 @@ class SoftKeyboardBehaviour final : public WindowBehaviour {
       const RECT r = RectOf(i);
       const RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
       const bool down = i == pressed_;
-      FillSolid(hdc, face, down ? theme::kHighlight : Toggled(k) ? kToggled : kKeyFace);
-      FrameSolid(hdc, face, kKeyEdge);
+      FillSolid(hdc, face, down ? theme::kHighlight : Toggled(k) ? theme::kSoftKeyToggled : theme::kSoftKey);
+      FrameSolid(hdc, face, theme::kSoftKeyEdge);
       const COLORREF ink = down ? theme::kHighlightText : theme::kText;
       if (k.action == Action::kBack || k.action == Action::kLeft || k.action == Action::kRight) {
         Arrow(hdc, face, k.action != Action::kRight, k.action == Action::kBack, ink);

@@ -92,23 +92,30 @@ TEST(UiStatic, ColouredByItsParentRedrawnForItsFontAndTextAndHidden) {
   EXPECT_GT(redBefore, 20);
 }
 
-TEST(UiButton, ClientEdgeIsSunkenAndThePressIsShown) {
-  qm::TestDriver driver;
-  CControlsDlg dlg;
-  const POINT at = {kPushRect.left, kPushRect.top + kWorkAreaTop};
-  driver
-      .Then([&] {
-        EXPECT_EQ(qm::ColorFromPixel(driver.Pixel(at.x, at.y)), RGB(128, 128, 128));
-        EXPECT_EQ(qm::ColorFromPixel(driver.Pixel(at.x + 1, at.y + 1)), RGB(64, 64, 64));
-        EXPECT_EQ(qm::ColorFromPixel(driver.Pixel(kPushRect.right - 2, kPushRect.bottom - 2 + kWorkAreaTop)),
-                  RGB(192, 192, 192));
-      })
-      .PointerDown(at.x + 5, at.y + 5)
-      .Then([&] { EXPECT_EQ(qm::ColorFromPixel(driver.Pixel(at.x + 3, at.y + 3)), qm::theme::kHighlight); })
-      .PointerMove(at.x + 100, at.y + 5)  // slid off: no click
-      .PointerUp(at.x + 100, at.y + 5);
-  dlg.DoModal();
-  EXPECT_TRUE(dlg.NotesOf(kPush).empty());
+TEST(UiButton, ClientEdgeIsSunkenAndThePressIsShownAtEveryScale) {
+  for (const int scale : {1, 2, 3}) {
+    qm::TestDriver driver(scale);
+    CControlsDlg dlg;
+    const POINT at = {kPushRect.left, kPushRect.top + kWorkAreaTop};
+    const POINT lowerRight = {kPushRect.right - 1, kPushRect.bottom - 1 + kWorkAreaTop};
+    driver
+        .Then([&] {
+          EXPECT_EQ(ScreenColour(driver, at.x, at.y), qm::theme::kEdgeShadow) << scale;
+          EXPECT_EQ(ScreenColour(driver, at.x + 1, at.y + 1), qm::theme::kEdgeDarkShadow) << scale;
+          EXPECT_EQ(ScreenColour(driver, lowerRight.x, lowerRight.y), qm::theme::kEdgeLight) << scale;
+          EXPECT_EQ(ScreenColour(driver, lowerRight.x - 1, lowerRight.y - 1), qm::theme::kEdgeFace) << scale;
+          // Each line is a whole screen pixel deep, at every scale.
+          EXPECT_EQ(CountPixels(driver, RECT{at.x, at.y + 2, at.x + 1, at.y + 12}, qm::theme::kEdgeShadow),
+                    10 * scale * scale)
+              << scale;
+        })
+        .PointerDown(at.x + 5, at.y + 5)
+        .Then([&] { EXPECT_EQ(ScreenColour(driver, at.x + 3, at.y + 3), qm::theme::kHighlight) << scale; })
+        .PointerMove(at.x + 100, at.y + 5)  // slid off: no click
+        .PointerUp(at.x + 100, at.y + 5);
+    dlg.DoModal();
+    EXPECT_TRUE(dlg.NotesOf(kPush).empty()) << scale;
+  }
 }
 
 }  // namespace

@@ -61,19 +61,26 @@ RECT OpenListRect() {
   return RECT{0, 0, 0, 0};
 }
 
-int CountPixels(const qm::TestDriver& driver, const RECT& screen, COLORREF color) {
-  int count = 0;
-  for (int y = screen.top; y < screen.bottom; ++y)
-    for (int x = screen.left; x < screen.right; ++x)
-      if (qm::ColorFromPixel(driver.Pixel(x, y)) == color) ++count;
-  return count;
+COLORREF ScreenColour(const qm::TestDriver& driver, int x, int y) {
+  const int scale = driver.Screen().scale();
+  return qm::ColorFromPixel(driver.Pixel(x * scale, y * scale));
 }
 
 int CountPixelsWhere(const qm::TestDriver& driver, const RECT& screen, bool (*match)(COLORREF)) {
+  const int scale = driver.Screen().scale();
   int count = 0;
-  for (int y = screen.top; y < screen.bottom; ++y)
-    for (int x = screen.left; x < screen.right; ++x)
+  for (int y = screen.top * scale; y < screen.bottom * scale; ++y)
+    for (int x = screen.left * scale; x < screen.right * scale; ++x)
       if (match(qm::ColorFromPixel(driver.Pixel(x, y)))) ++count;
+  return count;
+}
+
+int CountPixels(const qm::TestDriver& driver, const RECT& screen, COLORREF color) {
+  const int scale = driver.Screen().scale();
+  int count = 0;
+  for (int y = screen.top * scale; y < screen.bottom * scale; ++y)
+    for (int x = screen.left * scale; x < screen.right * scale; ++x)
+      if (qm::ColorFromPixel(driver.Pixel(x, y)) == color) ++count;
   return count;
 }
 

@@ -95,7 +95,15 @@ POINT CentreOnScreen(const RECT& client);
 RECT ScreenRectOf(int id);
 // Of the open combo box list (a pop-up window), or an empty rectangle.
 RECT OpenListRect();
-// Counts the screen pixels of a colour inside a screen rectangle.
+// Points and rectangles here are in screen pixels, as the program lays out,
+// at whatever device scale the driver draws (qm::TestDriver driver(3)).
+//
+// The colour of the screen pixel (x, y): the first of the scale x scale
+// device pixels it is drawn with.
+COLORREF ScreenColour(const qm::TestDriver& driver, int x, int y);
+// Counts the pixels of a colour inside a screen rectangle, as drawn: each
+// screen pixel counts as its scale x scale device pixels, so that the
+// smoothed edges of text are counted as finely as they are drawn.
 int CountPixels(const qm::TestDriver& driver, const RECT& screen, COLORREF color);
 // Counts those for which `match` holds.
 int CountPixelsWhere(const qm::TestDriver& driver, const RECT& screen, bool (*match)(COLORREF));
