@@ -363,17 +363,6 @@ TEST(QuillmereDb, DumpAndSearchShowControlCharactersAsVisibleSigns) {
   EXPECT_EQ(search.out, shown);
 }
 
-// Bytes as check prints them: two hex digits each, a space between.
-std::string Hex(const std::string& bytes) {
-  std::string text;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    text += (text.empty() ? "" : " ") + std::string(digits);
-  }
-  return text;
-}
-
 // Any file given to check (a verse source, a picture, a file of zeros) is
 // first said not to be a database, then which rule it breaks; a file that
 // cannot be read is not judged.
@@ -426,26 +415,43 @@ TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
   }
 }
 
-TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
+// The stream ends with its end code at the end of the file, and our builder
+// writes no control character and no text that belongs to no verse: bytes
+// added or cut at the end are refused, as the reader's open refuses them;
+// the rest is sound and warned of.
+TEST(QuillmereDb, CheckRefusesAnEndOutOfPlaceAndWarnsOfWhatTheBuilderNeverWrites) {
   qmtest::TempDir dir;
-  const std::string sound = qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."});
+  const std::vector<std::string> texts = {"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."};
+  const std::string sound = qmtest::GoodGbd(texts);
+  const std::string notAtEnd =
+      "not a Quillmere database: the file does not end where its compressed body does: bytes were "
+      "added or changed after it";
+  const std::string cutShort = "not a Quillmere database: the compressed body has no end code: the file was cut short";
   struct Case {
-    std::string name, bytes, warning;
+    std::string name, bytes;
+    int status;
+    std::string error;  // the refusal, or the warning of a sound file
   } cases[] = {
-      {"clean", sound, ""},
-      {"zeros", sound + std::string(12, '\0'), "12 bytes follow the end of the compressed body, all zero"},
-      {"joined", sound + sound, std::to_string(sound.size()) +
-                                    " bytes follow the end of the compressed body, starting " +
-                                    Hex(sound.substr(0, 16)) + " ..."},
-      {"one", sound + "x", "1 byte follows the end of the compressed body, starting 78"},
+      {"clean", sound, 0, ""},
+      {"zeros", sound + std::string(12, '\0'), 1, notAtEnd},
+      {"joined", sound + sound, 1, notAtEnd},
+      {"one", sound + "x", 1, notAtEnd},
+      {"cut", sound.substr(0, sound.size() - 3), 1, cutShort},
+      {"padding", sound.substr(0, sound.size() - 1) + static_cast<char>(sound.back() | 1), 1, notAtEnd},
+      {"control", qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept.\x01"}), 0,
+       "warning: verse 1 holds a control character, which the builder never writes: the file may be damaged"},
+      {"zero", qmtest::LaidOutGbd({std::string("(Gen 1:1) In\0 the", 17), texts[1]}), 0,
+       "warning: verse 0 holds a control character, which the builder never writes: the file may be damaged"},
+      {"unused", qmtest::LaidOutGbd(texts, {{1, VerseEntry{26, 20}}}), 0,
+       "warning: 4 bytes at the end of the text block belong to no verse: the file may be damaged"},
   };
   for (const Case& c : cases) {
     dir.Write(c.name + ".gbd", c.bytes);
-    Result r = RunTool(dir, "check " + ShellQuote(dir / (c.name + ".gbd")));
-    EXPECT_EQ(r.status, 0) << c.name;  // the reader opens it: sound
-    EXPECT_EQ(r.out, dir / (c.name + ".gbd") + ": sound, 2 verses\n");
-    EXPECT_EQ(r.err, c.warning.empty() ? "" : dir / (c.name + ".gbd") + ": warning: " + c.warning + "\n")
-        << c.name;
+    const std::string path = dir / (c.name + ".gbd");
+    Result r = RunTool(dir, "check " + ShellQuote(path));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.status == 0 ? path + ": sound, 2 verses\n" : "") << c.name;
+    EXPECT_EQ(r.err, c.error.empty() ? "" : path + ": " + c.error + "\n") << c.name;
   }
 }
 
