@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "db/gbd_expansion.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/run_command.h"
 
@@ -453,6 +454,25 @@ TEST(QuillmereDb, CheckRefusesAnEndOutOfPlaceAndWarnsOfWhatTheBuilderNeverWrites
     EXPECT_EQ(r.out, c.status == 0 ? path + ": sound, 2 verses\n" : "") << c.name;
     EXPECT_EQ(r.err, c.error.empty() ? "" : path + ": " + c.error + "\n") << c.name;
   }
+}
+
+// A thread's stack is as large as the stack limit: at a terabyte, far past
+// what memory can back, no thread can be started. A large database, which a
+// thread expands beside its reader, is then expanded whole at its open.
+TEST(QuillmereDb, ALargeDatabaseIsReadWhereNoThreadCanBeStarted) {
+  qmtest::TempDir dir;
+  std::vector<std::string> texts = qmtest::LargeTexts(6000);
+  texts[4321] = "(John 11:35) Jesus wept.";
+  const std::string file = qmtest::GoodGbd(texts);
+  ASSERT_GT(file.size(), kGbdHeaderSize + kGbdCheckedWholeBody) << "the fixture must be a large database";
+  dir.Write("large.gbd", file);
+  Result r = qmtest::RunCommand(dir, "/bin/sh",
+                                "-c " + ShellQuote("ulimit -s 1000000000 && exec \"$@\"") + " sh " +
+                                    ShellQuote(QM_DB_TOOL) + " search " + ShellQuote(dir / "large.gbd") +
+                                    " " + ShellQuote("Jesus wept"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "4321\t(John 11:35) Jesus wept.\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {
