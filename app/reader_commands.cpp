@@ -110,8 +110,8 @@ void CReaderDlg::SayChosenVerseLost(const CString& name, BOOL bDamaged) {
   const CString file = name + u".gbd";
   const CString what =
       bDamaged ? u"The verse database " + file + u" was found damaged while its verses were listed"
-               : u"The verse database " + file + u" was replaced on disk after this window opened it; the list "
-                 u"showed the new file. Choose it again with Select Bible to read it";
+               : u"The verse database " + file + u" was replaced on disk after this window opened it, and the "
+                 u"list showed the new file. To read the new file, choose it again with Select Bible";
   MessageBox(what + u".\n\nThe verse shown stays.", u"Database", MB_OK | MB_ICONEXCLAMATION);
 }
 
