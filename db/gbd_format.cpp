@@ -23,7 +23,7 @@ const char* DescribeGbdError(GbdError error) {
       return "the file does not end where its compressed body does: bytes were added or changed after it";
     case GbdError::kOutOfMemory: return "there is not enough memory to expand the file";
     case GbdError::kLeftInParent:
-      return "the file was still being expanded when this process was started by another; read it anew";
+      return "the file was still being expanded when this process was copied from another; open it anew";
   }
   return "unknown error";
 }
