@@ -1,5 +1,7 @@
 // The commands that open a dialog or hand the database file to another
 // device.
+#include <utility>
+
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
@@ -65,22 +67,52 @@ BOOL CReaderDlg::ChooseDatabase(BOOL bForce, const CString& name) {
 }
 
 // The Search runs on the database its Range box names; a hit from another
-// database makes that one current, as "Select Bible" does, at the verse.
+// database makes the very copy searched current, at the verse (opened
+// again, its file might no longer be the one searched).
 void CReaderDlg::OnSearch() {
   CSearchDlg dialog;
   dialog.SetDBName(m_strDBName);
   if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0) return;
   if (dialog.m_strHitDBName != m_strDBName) {
+    if (dialog.m_db.GetExpansion() == CBibleDB::Expansion::kDamaged) {
+      SayChosenVerseLost(dialog.m_strHitDBName, TRUE);
+      return;
+    }
     m_nFirstLine = 0;
-    if (!ChooseDatabase(TRUE, dialog.m_strHitDBName)) return;
+    ShowDatabase(dialog.m_strHitDBName, std::move(dialog.m_db));
+  } else if (!m_db.HoldsSameVerses(dialog.m_db)) {
+    return SayChosenVerseLost(dialog.m_strHitDBName, IsDamaged(dialog.m_db));
   }
   ShowChosenVerse(dialog.m_nSelected);
 }
 
+// A row of the Index names a verse of the database it listed: taken only
+// while the window shows that very database.
 void CReaderDlg::OnBibleIndex() {
   CIndexDlg dialog;
   dialog.SetDBName(m_strDBName);
-  if (dialog.DoModal() == IDOK) ShowChosenVerse(dialog.m_nSelected);
+  if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0) return;
+  if (dialog.m_strDBName != m_strDBName || !m_db.HoldsSameVerses(dialog.m_db)) {
+    return SayChosenVerseLost(dialog.m_strDBName,
+                              dialog.m_strDBName != m_strDBName || IsDamaged(dialog.m_db));
+  }
+  ShowChosenVerse(dialog.m_nSelected);
+}
+
+BOOL CReaderDlg::IsDamaged(const CBibleDB& listed) const {
+  return listed.GetExpansion() == CBibleDB::Expansion::kDamaged ||
+                 m_db.GetExpansion() == CBibleDB::Expansion::kDamaged
+             ? TRUE
+             : FALSE;
+}
+
+void CReaderDlg::SayChosenVerseLost(const CString& name, BOOL bDamaged) {
+  const CString file = name + u".gbd";
+  const CString what =
+      bDamaged ? u"The verse database " + file + u" was found damaged while its verses were listed"
+               : u"The verse database " + file + u" was replaced on disk after this window opened it, and the "
+                 u"list showed the new file. To read the new file, choose it again with Select Bible";
+  MessageBox(what + u".\n\nThe verse shown stays.", u"Database", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The dialogs read the same database anew; a verse past this window's

@@ -132,7 +132,9 @@ void CReaderDlg::OpenFallbackDatabase(const CString& refused) {
 // damaged, it is refused then as it would have been at its open.
 void CReaderDlg::WatchExpansion() {
   if (GetSafeHwnd() == nullptr) return;
-  if (m_db.GetExpansion() == CBibleDB::Expansion::kGrowing) {
+  // Also when the damage is known already: the thread may have found it
+  // before this looks.
+  if (m_db.GetExpansion() != CBibleDB::Expansion::kWhole) {
     SetTimer(kExpansionTimer, kExpansionCheckMs);
   } else {
     KillTimer(kExpansionTimer);
@@ -144,9 +146,23 @@ void CReaderDlg::OnTimer(UINT_PTR nIDEvent) {
   const CBibleDB::Expansion expansion = m_db.GetExpansion();
   if (expansion == CBibleDB::Expansion::kGrowing) return;
   KillTimer(kExpansionTimer);
+  std::optional<ShownBefore> before = std::exchange(m_shownBefore, std::nullopt);
   if (expansion != CBibleDB::Expansion::kDamaged) return;
   const CString refused = m_strDBName;
   m_db.Release();
+  if (before && before->db.GetExpansion() != CBibleDB::Expansion::kDamaged) {
+    // Chosen by the user: said as for one refused at its open, and the
+    // verse shown before comes back.
+    m_db = std::move(before->db);
+    m_strDBName = before->name;
+    m_nVerseIndex = before->verse;
+    m_nFirstLine = before->firstLine;
+    WatchExpansion();
+    Repaint();
+    MessageBox(DatabaseNotOpenedMessage(refused) + u"\n\nThe verses shown before it are back.",
+               u"Database", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   std::fprintf(stderr, "quillmere: the verse database %s is damaged; another is shown\n",
                DatabasePath(refused).ToUtf8().c_str());
   OpenFallbackDatabase(refused);
@@ -171,12 +187,21 @@ BOOL CReaderDlg::SwitchDatabase(BOOL bForce, LPCTSTR name) {
   if (path.IsEmpty()) return FALSE;
   CBibleDB opened;
   if (!opened.Open(path)) return FALSE;
+  ShowDatabase(newName, std::move(opened));
+  return TRUE;
+}
+
+void CReaderDlg::ShowDatabase(const CString& name, CBibleDB&& opened) {
+  if (opened.GetExpansion() != CBibleDB::Expansion::kWhole && m_db.IsOpen()) {
+    m_shownBefore = ShownBefore{std::move(m_db), m_strDBName, m_nVerseIndex, m_nFirstLine};
+  } else {
+    m_shownBefore.reset();
+  }
   m_db = std::move(opened);  // replaced only once its successor has opened
-  m_strDBName = newName;
+  m_strDBName = name;
   if (m_nVerseIndex < 0 || GetVerseCount() <= m_nVerseIndex) m_nVerseIndex = 0;
   WatchExpansion();
   Repaint();
-  return TRUE;
 }
 
 void CReaderDlg::Repaint() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/local_date.h"
 #include "db/bible_db.h"
@@ -107,8 +108,27 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   void SendDatabase(BOOL bEmail);
   // Shows from its first line a verse chosen in the Search or the Index.
   void ShowChosenVerse(int nVerse);
+  // Makes `opened`, the database `name`, the one shown.
+  void ShowDatabase(const CString& name, CBibleDB&& opened);
+  // Whether `listed`, or the database shown, was found damaged.
+  BOOL IsDamaged(const CBibleDB& listed) const;
+  // A verse chosen in a list of database `name` that the window no longer
+  // shows as listed (found damaged, or its file replaced): said, and
+  // nothing changes.
+  void SayChosenVerseLost(const CString& name, BOOL bDamaged);
   void Repaint();
   int DrawRandomIndex(int count);
+
+  // The database shown before a large one was chosen, with its place, kept
+  // until the one chosen is whole: should its rest prove damaged, the
+  // window goes back to it, as it stays on it when a small one is refused.
+  struct ShownBefore {
+    CBibleDB db;
+    CString name;
+    int verse = 0;
+    int firstLine = 0;
+  };
+  std::optional<ShownBefore> m_shownBefore;
 
   DateSource m_dateSource;
   RandomSource m_randomSource;

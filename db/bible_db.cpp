@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "db/gbd_expansion.h"
@@ -36,7 +37,13 @@ BOOL CBibleDB::Open(LPCTSTR path) {
   std::shared_ptr<const GrowingBody> body;
   if (identified) body = FindSharedBody(identity);
   if (!body) {
-    body = Expand(std::move(file));
+    // Too little memory for the blocks of the expansion is a database that
+    // cannot be opened, never an abort.
+    try {
+      body = Expand(std::move(file));
+    } catch (const std::bad_alloc&) {
+      return FALSE;
+    }
     if (!body) return FALSE;
     if (identified) ShareBody(identity, body);
   }
@@ -58,7 +65,11 @@ std::shared_ptr<const GrowingBody> CBibleDB::Expand(CFile&& file) {
     auto expansion = std::make_unique<GbdExpansion>();
     if (expansion->Open(std::move(file)) != GbdError::kNone) return {};
     if (expansion->CheckBeforeShowing() != GbdError::kNone) return {};
-    return std::make_shared<const GrowingBody>(std::move(expansion));
+    auto body = std::make_shared<const GrowingBody>(std::move(expansion));
+    // Expanded whole already (no thread could be had): refused now if damaged.
+    GbdError error;
+    if (body->ExpandedInPlace() && body->Ended(error) && error != GbdError::kNone) return {};
+    return body;
   }
   ExpandedGbd expanded;
   if (LoadGbdFile(std::move(file), expanded) != GbdError::kNone) return {};
@@ -80,6 +91,18 @@ CBibleDB::Expansion CBibleDB::GetExpansion() const {
 
 BOOL CBibleDB::WaitUntilWhole() const {
   return !m_body || m_body->WaitUntilWhole() == GbdError::kNone ? TRUE : FALSE;
+}
+
+BOOL CBibleDB::HoldsSameVerses(const CBibleDB& other) const {
+  if (!m_body || !other.m_body) return FALSE;
+  if (m_body == other.m_body) return GetExpansion() != Expansion::kDamaged ? TRUE : FALSE;
+  // Two bodies: the file was opened again without being shared (replaced,
+  // or changed too recently to be told apart). Compared whole.
+  if (!WaitUntilWhole() || !other.WaitUntilWhole()) return FALSE;
+  return GetVerseCount() == other.GetVerseCount() && m_body->available() == other.m_body->available() &&
+                 std::memcmp(m_body->data(), other.m_body->data(), m_body->available()) == 0
+             ? TRUE
+             : FALSE;
 }
 
 bool CBibleDB::ReadVerseBytes(int index, std::string_view& bytes) const {

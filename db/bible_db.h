@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "db/gbd_format.h"
 #include "db/shared_bodies.h"
@@ -41,6 +42,8 @@ class CBibleDB {
   virtual ~CBibleDB() { Release(); }
   CBibleDB(const CBibleDB&) = delete;
   CBibleDB& operator=(const CBibleDB&) = delete;
+  // Takes what `other` holds; `other` is left empty.
+  CBibleDB(CBibleDB&& other) noexcept { *this = std::move(other); }
   // Releases what this object holds and takes what `other` holds; `other`
   // is left empty.
   CBibleDB& operator=(CBibleDB&& other) noexcept;
@@ -71,6 +74,11 @@ class CBibleDB {
   Expansion GetExpansion() const;
   // Waits until the database is whole; TRUE when it is whole and sound.
   BOOL WaitUntilWhole() const;
+  // Whether `other` holds the very verses this holds, so that a verse index
+  // taken from one names the same verse in the other: the same expanded
+  // body (one file, unchanged, opened twice), or bodies equal byte for byte.
+  // FALSE when either is empty or damaged.
+  BOOL HoldsSameVerses(const CBibleDB& other) const;
 
   // The blocks, as their users read them; all null when the object is empty.
   std::shared_ptr<const VerseEntry[]> m_pVerses;  // the verse table, N entries, then the text block

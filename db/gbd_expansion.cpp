@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "db/lzw.h"
 #include "db/lzw_expander.h"
 #include "platform/base/large_block.h"
 
@@ -181,6 +182,7 @@ GbdError GbdExpansion::Verse(DWORD index, std::string_view& text) {
 }
 
 size_t GbdExpansion::expanded() const { return expander_ ? expander_->expanded() : 0; }
+std::uint64_t GbdExpansion::expandedTotal() const { return expander_ ? expander_->total() : 0; }
 
 GbdError GbdExpansion::CheckTable() const {
   if (!expander_ || expander_->expanded() < TableSize()) return GbdError::kTableTruncated;
@@ -197,10 +199,43 @@ GbdError GbdExpansion::CheckBeforeShowing() {
   return checkedWhole() ? Finish() : CheckTable();
 }
 
+// Our writer ends the stream with the end code and the 13 zero bits of one
+// more code, and writes every byte they complete: nothing else follows. So
+// damage near the end of a file, which would change no more than the last
+// verse, shows here: an end code cut off or forged early, or padding that
+// is no longer zero.
+GbdError GbdExpansion::CheckStreamEnd() {
+  const std::uint64_t inputBits = static_cast<std::uint64_t>(compressedSize_) * 8;
+  const std::uint64_t padding = expander_->bitsRead();  // just after the end code
+  if (padding > inputBits) return GbdError::kNoEndCode;  // made up of the one bits read past the end
+  if ((padding + kLzwCodeBits) / 8 != compressedSize_) return GbdError::kNotEndedAtEnd;
+  // The padding lies in the last three bytes: the end code ends no more
+  // than 13 bits before the end.
+  BYTE tail[3];
+  if (!ReadTail(tail)) return GbdError::kCannotRead;
+  const DWORD last = (DWORD{tail[0]} << 16) | (DWORD{tail[1]} << 8) | tail[2];
+  const DWORD paddingMask = (DWORD{1} << (inputBits - padding)) - 1;
+  return (last & paddingMask) == 0 ? GbdError::kNone : GbdError::kNotEndedAtEnd;
+}
+
+// The last three bytes of the compressed body (at least three: the end code
+// and its padding take 26 bits).
+bool GbdExpansion::ReadTail(BYTE (&tail)[3]) {
+  if (compressedSize_ < sizeof tail) return false;
+  const size_t at = kGbdHeaderSize + compressedSize_ - sizeof tail;
+  if (memory_ != nullptr) {
+    std::memcpy(tail, memory_ + at, sizeof tail);
+    return true;
+  }
+  return file_.Seek(static_cast<LONGLONG>(at), CFile::begin) == static_cast<LONGLONG>(at) &&
+         file_.Read(tail, sizeof tail) == sizeof tail;
+}
+
 GbdError GbdExpansion::Finish() {
   if (finished_ || error_ != GbdError::kNone) return error_;
   finished_ = true;
-  const GbdError error = ExpandThrough(SIZE_MAX, SIZE_MAX);
+  GbdError error = ExpandThrough(SIZE_MAX, SIZE_MAX);
+  if (error == GbdError::kNone) error = error_ = CheckStreamEnd();
   file_.Close();
   if (error != GbdError::kNone) return error;
   const std::uint64_t textSize = expander_->total() - TableSize();

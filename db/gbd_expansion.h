@@ -74,6 +74,8 @@ class GbdExpansion {
   // destroyed (not while letting text go); expanded() bytes of it.
   const BYTE* block() const { return block_.get(); }
   size_t expanded() const;
+  // All the body expanded so far, text let go included.
+  std::uint64_t expandedTotal() const;
   // The most the body may expand to: three times the compressed body.
   size_t capacity() const { return capacity_; }
   // Every entry of the table asks for at most 4095 bytes and lies within
@@ -95,6 +97,8 @@ class GbdExpansion {
   static size_t ReadBody(void* self, BYTE* buffer, size_t count);
   GbdError Start(size_t compressedSize, const BYTE* body);
   GbdError Restart();
+  GbdError CheckStreamEnd();
+  bool ReadTail(BYTE (&tail)[3]);
   GbdError ExpandTo(size_t wanted);
   GbdError ExpandThrough(std::uint64_t end, std::uint64_t neededFrom);
   bool Held(std::uint64_t start, std::uint64_t end) const;

@@ -18,7 +18,12 @@ const char* DescribeGbdError(GbdError error) {
     case GbdError::kTableTruncated: return "the body is too short for the verse table the header counts";
     case GbdError::kEntryOutsideText: return "a verse entry reaches outside the text block";
     case GbdError::kVerseTooLong: return "a verse text is longer than 4095 bytes";
+    case GbdError::kNoEndCode: return "the compressed body has no end code: the file was cut short";
+    case GbdError::kNotEndedAtEnd:
+      return "the file does not end where its compressed body does: bytes were added or changed after it";
     case GbdError::kOutOfMemory: return "there is not enough memory to expand the file";
+    case GbdError::kLeftInParent:
+      return "the file was still being expanded when this process was copied from another; open it anew";
   }
   return "unknown error";
 }

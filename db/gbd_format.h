@@ -52,7 +52,10 @@ enum class GbdError {
   kTableTruncated,    // the body expands to fewer than 8 times N bytes
   kEntryOutsideText,  // an entry reaches outside the text block
   kVerseTooLong,      // a text longer than 4095 bytes
+  kNoEndCode,         // the stream runs to the end of the file without its end code
+  kNotEndedAtEnd,     // the file does not end where the stream's end code and padding do
   kOutOfMemory,
+  kLeftInParent,      // still being expanded when the process forked; the child cannot finish it
 };
 
 // A short English sentence saying what is wrong, for messages.

@@ -8,6 +8,10 @@
 // available() never change again, so readers need no lock to read them.
 // The thread stops and is joined when the body is destroyed.
 //
+// A child of fork has no thread to grow the body: there, a body that was
+// still growing ends where it was (with kLeftInParent), so that its reader
+// gets what was there rather than waiting for ever.
+//
 // A body whose rest proves damaged (a corrupt stream, a text block shorter
 // than its table says) ends with that error; what was read before stays
 // valid, and its holders learn of the damage from Status.
@@ -27,7 +31,8 @@ class GrowingBody {
   // A body already whole and sound, `size` bytes.
   GrowingBody(const GbdHeader& header, HeapBlock<BYTE[]> block, size_t size);
   // A body still to be expanded by `expansion`, opened with its table
-  // checked; its thread starts at once.
+  // checked; its thread starts at once. When no thread can be started, the
+  // body is expanded whole here instead, and has ended when this returns.
   explicit GrowingBody(std::unique_ptr<GbdExpansion> expansion);
   ~GrowingBody();
   GrowingBody(const GrowingBody&) = delete;
@@ -46,10 +51,15 @@ class GrowingBody {
   GbdError WaitUntilWhole() const;
   // Without waiting: whether the body has ended, and with which result.
   bool Ended(GbdError& error) const;
+  // Whether no thread could be had and the body was expanded whole in the
+  // constructor.
+  bool ExpandedInPlace() const { return expandedInPlace_; }
 
  private:
   void Grow();
   void End(GbdError error);
+
+  struct Registry;
 
   GbdHeader header_{};
   HeapBlock<BYTE[]> whole_;                 // a body given whole
@@ -61,5 +71,7 @@ class GrowingBody {
   mutable std::condition_variable grown_;
   bool ended_ = false;              // under mutex_
   GbdError error_ = GbdError::kNone;  // under mutex_
+  bool inForkedChild_ = false;        // this process is a child of fork
+  bool expandedInPlace_ = false;
   std::thread thread_;
 };

@@ -88,6 +88,7 @@ void LzwExpander::Refill() {
   BYTE* buffer = buffer_.get();
   std::memmove(buffer, buffer + consumed, left);
   bitPos_ -= consumed * 8;
+  bitsBefore_ += consumed * 8;
   const size_t wanted = kWindowBytes - left;
   const size_t got = read_(readContext_, buffer + left, wanted);
   if (got < wanted) inputEnded_ = true;

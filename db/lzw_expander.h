@@ -53,6 +53,9 @@ class LzwExpander {
   void LetGo(size_t from, size_t to);
   // Whether the end code has been read: the output is complete.
   bool finished() const { return finished_; }
+  // How many bits of the stream have been read as codes, from its start;
+  // once finished, the end code is the last 13 of them.
+  std::uint64_t bitsRead() const { return bitsBefore_ + bitPos_; }
   LzwStatus status() const { return status_; }
 
  private:
@@ -73,6 +76,7 @@ class LzwExpander {
   const BYTE* window_ = nullptr;
   size_t windowLength_ = 0;
   size_t bitPos_ = 0;  // of the next code, in the window
+  std::uint64_t bitsBefore_ = 0;  // of the stream, before the window
   ReadFunction read_ = nullptr;
   void* readContext_ = nullptr;
   bool inputEnded_ = false;  // the reader has nothing more to give

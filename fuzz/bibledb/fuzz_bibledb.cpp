@@ -1,7 +1,9 @@
 // Opens arbitrary bytes as a verse database through CBibleDB::Open, from a
 // real file, and reads and splits every verse of what it accepts; and reads
 // a few verses alone, without the whole file, and all of them as the dump
-// does, which must give the same.
+// does, which must give the same. A seed of over 256 KB (fuzz/bibledb/options
+// lets inputs that long through) opens the way a whole Bible does: shown on
+// its table while a thread expands the rest.
 #include <sys/mman.h>
 #include <unistd.h>
 

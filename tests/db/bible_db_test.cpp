@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "db/gbd_expansion.h"
@@ -234,7 +238,9 @@ std::vector<std::string> ExpandedWhole(const std::string& file) {
 }  // namespace
 
 // A large database opens before it is whole and reads exactly as the whole
-// expansion does, in any order, however far its expansion has come.
+// expansion does, in any order, however far its expansion has come; and it
+// is read while it still grows (each order is tried on fresh opens until a
+// read comes back before the expansion has ended).
 TEST(CBibleDB, ALargeDatabaseReadsTheSameWhileItGrows) {
   const std::vector<std::string> texts = qmtest::LargeTexts(6000);
   const std::string file = qmtest::GoodGbd(texts);
@@ -243,21 +249,100 @@ TEST(CBibleDB, ALargeDatabaseReadsTheSameWhileItGrows) {
   ASSERT_EQ(whole.size(), texts.size());
   qmtest::TempDir dir;
   dir.Write("large.gbd", file);
-  for (const bool backwards : {false, true}) {
-    CBibleDB db;
-    ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
-    EXPECT_EQ(db.GetVerseCount(), texts.size());
-    for (int k = 0; k < static_cast<int>(texts.size()); ++k) {
-      const int i = backwards ? static_cast<int>(texts.size()) - 1 - k : k;
-      ASSERT_EQ(db.GetVerseBytes(i), whole[static_cast<size_t>(i)]) << i;
+  const int count = static_cast<int>(texts.size());
+  // Front to back; and from the middle back to the first, then from the
+  // last back to the middle, so that the first read waits for half.
+  const auto forward = [](int k, int) { return k; };
+  const auto fromTheMiddle = [](int k, int n) { return k <= n / 2 ? n / 2 - k : n - 1 - (k - n / 2 - 1); };
+  for (const std::function<int(int, int)>& order : {std::function<int(int, int)>(forward),
+                                                     std::function<int(int, int)>(fromTheMiddle)}) {
+    bool readWhileGrowing = false;
+    for (int attempt = 0; attempt < 100 && !readWhileGrowing; ++attempt) {
+      CBibleDB db;  // a fresh expansion: the one before went with its last holder
+      ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
+      EXPECT_EQ(db.GetVerseCount(), texts.size());
+      for (int k = 0; k < count; ++k) {
+        const int i = order(k, count);
+        ASSERT_EQ(db.GetVerseBytes(i), whole[static_cast<size_t>(i)]) << i;
+        if (db.GetExpansion() == CBibleDB::Expansion::kGrowing) readWhileGrowing = true;
+      }
+      EXPECT_TRUE(db.WaitUntilWhole());
+      EXPECT_EQ(db.GetExpansion(), CBibleDB::Expansion::kWhole);
     }
-    EXPECT_TRUE(db.WaitUntilWhole());
-    EXPECT_EQ(db.GetExpansion(), CBibleDB::Expansion::kWhole);
+    EXPECT_TRUE(readWhileGrowing) << "no read came back before the expansion ended";
   }
   // Opened and let go at once: the expansion stops and its thread ends.
   for (int i = 0; i < 20; ++i) {
     CBibleDB db;
     ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
+  }
+}
+
+// The stream ends with its end code and the writer's zero padding exactly at
+// the end of the file: damage there (bytes added, the end cut off, the
+// padding changed) is refused, by a small database at its open and by a
+// large one once its expansion reaches the end.
+TEST(CBibleDB, AStreamThatDoesNotEndAtTheEndOfTheFileIsRefused) {
+  const std::string small = GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."});
+  const std::string large = GoodGbd(qmtest::LargeTexts(6000));
+  ASSERT_GT(large.size(), kGbdHeaderSize + kGbdCheckedWholeBody);
+  qmtest::TempDir dir;
+  for (const std::string& sound : {small, large}) {
+    const bool isLarge = sound.size() == large.size();
+    struct Case {
+      const char* name;
+      std::string file;
+      GbdError error;
+    } cases[] = {
+        {"a byte added", sound + "x", GbdError::kNotEndedAtEnd},
+        {"zeros added", sound + std::string(12, '\0'), GbdError::kNotEndedAtEnd},
+        {"the last byte cut", sound.substr(0, sound.size() - 1), GbdError::kNotEndedAtEnd},
+        {"the end code cut", sound.substr(0, sound.size() - 3), GbdError::kNoEndCode},
+        {"a padding bit set", sound.substr(0, sound.size() - 1) + static_cast<char>(sound.back() | 1),
+         GbdError::kNotEndedAtEnd},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (isLarge ? ", large" : ", small"));
+      ExpandedGbd expanded;
+      EXPECT_EQ(ExpandGbd(reinterpret_cast<const BYTE*>(c.file.data()), c.file.size(), expanded), c.error);
+      dir.Write("case.gbd", c.file);
+      CBibleDB db;
+      if (!isLarge) {
+        EXPECT_FALSE(db.Open(dir.Wide("case.gbd")));
+        continue;
+      }
+      ASSERT_TRUE(db.Open(dir.Wide("case.gbd")));  // shown before it is whole
+      EXPECT_FALSE(db.WaitUntilWhole());
+      EXPECT_EQ(db.GetExpansion(), CBibleDB::Expansion::kDamaged);
+    }
+  }
+}
+
+// A child of fork has none of the threads that expand: it reads what was
+// there at the fork, or learns that the rest was left in the parent, and
+// never waits for ever; the parent's expansion goes on untouched.
+TEST(CBibleDB, AChildOfForkNeverWaitsForAnExpansionLeftInItsParent) {
+  const std::vector<std::string> texts = qmtest::LargeTexts(20000);
+  qmtest::TempDir dir;
+  dir.Write("large.gbd", GoodGbd(texts));
+  const int last = static_cast<int>(texts.size()) - 1;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    CBibleDB db;
+    ASSERT_TRUE(db.Open(dir.Wide("large.gbd")));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The last verse: whole (the expansion ended before the fork), or
+      // refused as left in the parent.
+      const std::string_view text = db.GetVerseBytes(last);
+      if (text == texts.back()) ::_exit(db.WaitUntilWhole() ? 0 : 3);
+      ::_exit(text.empty() && db.GetExpansion() == CBibleDB::Expansion::kDamaged ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(db.GetVerseBytes(last), texts.back());
+    EXPECT_TRUE(db.WaitUntilWhole());
   }
 }
 

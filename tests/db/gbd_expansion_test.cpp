@@ -119,14 +119,15 @@ TEST(GbdExpansion, AVerseReadsWhileDamageFurtherOnWaits) {
     std::string file;
     std::string first;  // verse 0, sound
     DWORD damaged;      // the verse that cannot be read
-    GbdError error;     // what it and the whole file give
+    GbdError error;     // what it gives
+    GbdError wholeError;  // what the whole file gives
   } cases[] = {
       {"last entry past the text", RawGbd(3, 0, Table({{0, 13}, {13, 14}, {20, 14}}) + texts),
-       "(A 1:1) first", 2, GbdError::kEntryOutsideText},
+       "(A 1:1) first", 2, GbdError::kEntryOutsideText, GbdError::kEntryOutsideText},
       {"last text too long", RawGbd(2, 0, Table({{0, 13}, {0, 4096}}) + texts + Letters(4096)),
-       "(A 1:1) first", 1, GbdError::kVerseTooLong},
+       "(A 1:1) first", 1, GbdError::kVerseTooLong, GbdError::kVerseTooLong},
       {"file cut short", whole.substr(0, whole.size() * 2 / 3), verses[0], 2999,
-       GbdError::kEntryOutsideText},
+       GbdError::kEntryOutsideText, GbdError::kNoEndCode},
   };
   qmtest::TempDir dir;
   for (const auto& c : cases) {
@@ -138,7 +139,7 @@ TEST(GbdExpansion, AVerseReadsWhileDamageFurtherOnWaits) {
     EXPECT_EQ(text, c.first) << c.name;
     EXPECT_EQ(expansion.Verse(c.damaged, text), c.error) << c.name;
     EXPECT_TRUE(text.empty());
-    EXPECT_EQ(expansion.Finish(), c.error) << c.name;
+    EXPECT_EQ(expansion.Finish(), c.wholeError) << c.name;
     CBibleDB db;
     EXPECT_FALSE(db.Open(dir.Wide("damaged.gbd"))) << c.name;
   }

@@ -99,6 +99,30 @@ std::vector<std::uint32_t> WorkArea(const std::string& png) {
   return pixels;
 }
 
+// Where no thread can be started (a stack limit of a terabyte makes every
+// thread's stack too large to map), the window shows a large database all
+// the same, expanded whole at its open: the picture is the one taken
+// without the limit.
+TEST(QuillmereCommandLine, TheWindowShowsALargeDatabaseWhereNoThreadCanBeStarted) {
+  qmtest::TempDir scratch;
+  FirstStartWithoutDisplay(scratch);
+  Install(scratch / "install");
+  // Before "days" in name order: the database a first start opens.
+  std::ofstream(scratch / "install/big.gbd", std::ios::binary) << qmtest::GoodGbd(qmtest::LargeTexts(6000));
+  const std::string program = scratch / "install/quillmere";
+  qmtest::CommandResult limited = qmtest::RunCommand(
+      scratch, "/bin/sh",
+      "-c " + qmtest::ShellQuote("ulimit -s 1000000000 && exec \"$@\"") + " sh " + qmtest::ShellQuote(program) +
+          " --screenshot " + qmtest::ShellQuote(scratch / "limited.png"));
+  EXPECT_EQ(limited.status, 0) << limited.err;
+  EXPECT_EQ(limited.err, "");
+  qmtest::CommandResult free = qmtest::RunCommand(scratch, program, "--screenshot " + qmtest::ShellQuote(scratch / "free.png"));
+  ASSERT_EQ(free.status, 0) << free.err;
+  const std::vector<std::uint32_t> shown = WorkArea(scratch / "limited.png");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(shown == WorkArea(scratch / "free.png")) << "the limited start shows another picture";
+}
+
 TEST(QuillmereCommandLine, AnInstallFolderNamedInBytesThatAreNotUtf8Works) {
   // Linux names are bytes: "\xFF" is no UTF-8, yet the folder is the
   // reader's like any other.

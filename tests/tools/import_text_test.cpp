@@ -289,7 +289,8 @@ TEST(DailyReferences, TheBuiltInYearHasAVerseForEveryDay) {
 ImportedVerse Verse(const char* usfm, int chapter, int first, int last, const char* words) {
   const int book = *BookByUsfm(usfm);
   return {book, chapter, first, last,
-          std::string(Book(book).english) + " " + std::to_string(chapter) + ":" + std::to_string(first), words};
+          std::string(Book(book).english) + " " + std::to_string(chapter) + ":" + std::to_string(first), words,
+          ""};
 }
 
 TEST(DailySelection, EachDayGetsItsVerseAndAMissingOneTheDayBefore) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "db/gbd_expansion.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/run_command.h"
 
@@ -367,17 +368,6 @@ TEST(QuillmereDb, DumpAndSearchShowControlCharactersAsVisibleSigns) {
   EXPECT_EQ(search.out, shown);
 }
 
-// Bytes as check prints them: two hex digits each, a space between.
-std::string Hex(const std::string& bytes) {
-  std::string text;
-  char digits[4];
-  for (unsigned char byte : bytes) {
-    std::snprintf(digits, sizeof digits, "%02x", byte);
-    text += (text.empty() ? "" : " ") + std::string(digits);
-  }
-  return text;
-}
-
 // Any file given to check (a verse source, a picture, a file of zeros) is
 // first said not to be a database, then which rule it breaks; a file that
 // cannot be read is not judged.
@@ -533,27 +523,63 @@ TEST(QuillmereDb, ListShowsBothFoldersAndWhichOfTwoOfTheSameNameIsShown) {
   EXPECT_NE(list.out.find("\t5\t"), std::string::npos) << "the user's WEB has the sample's 5 verses";
 }
 
-TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
+// The stream ends with its end code at the end of the file, and our builder
+// writes no control character and no text that belongs to no verse: bytes
+// added or cut at the end are refused, as the reader's open refuses them;
+// the rest is sound and warned of.
+TEST(QuillmereDb, CheckRefusesAnEndOutOfPlaceAndWarnsOfWhatTheBuilderNeverWrites) {
   qmtest::TempDir dir;
-  const std::string sound = qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."});
+  const std::vector<std::string> texts = {"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept."};
+  const std::string sound = qmtest::GoodGbd(texts);
+  const std::string notAtEnd =
+      "not a Quillmere database: the file does not end where its compressed body does: bytes were "
+      "added or changed after it";
+  const std::string cutShort = "not a Quillmere database: the compressed body has no end code: the file was cut short";
   struct Case {
-    std::string name, bytes, warning;
+    std::string name, bytes;
+    int status;
+    std::string error;  // the refusal, or the warning of a sound file
   } cases[] = {
-      {"clean", sound, ""},
-      {"zeros", sound + std::string(12, '\0'), "12 bytes follow the end of the compressed body, all zero"},
-      {"joined", sound + sound, std::to_string(sound.size()) +
-                                    " bytes follow the end of the compressed body, starting " +
-                                    Hex(sound.substr(0, 16)) + " ..."},
-      {"one", sound + "x", "1 byte follows the end of the compressed body, starting 78"},
+      {"clean", sound, 0, ""},
+      {"zeros", sound + std::string(12, '\0'), 1, notAtEnd},
+      {"joined", sound + sound, 1, notAtEnd},
+      {"one", sound + "x", 1, notAtEnd},
+      {"cut", sound.substr(0, sound.size() - 3), 1, cutShort},
+      {"padding", sound.substr(0, sound.size() - 1) + static_cast<char>(sound.back() | 1), 1, notAtEnd},
+      {"control", qmtest::GoodGbd({"(Gen 1:1) In the beginning", "(John 11:35) Jesus wept.\x01"}), 0,
+       "warning: verse 1 holds a control character, which the builder never writes: the file may be damaged"},
+      {"zero", qmtest::LaidOutGbd({std::string("(Gen 1:1) In\0 the", 17), texts[1]}), 0,
+       "warning: verse 0 holds a control character, which the builder never writes: the file may be damaged"},
+      {"unused", qmtest::LaidOutGbd(texts, {{1, VerseEntry{26, 20}}}), 0,
+       "warning: 4 bytes at the end of the text block belong to no verse: the file may be damaged"},
   };
   for (const Case& c : cases) {
     dir.Write(c.name + ".gbd", c.bytes);
-    Result r = RunTool(dir, "check " + ShellQuote(dir / (c.name + ".gbd")));
-    EXPECT_EQ(r.status, 0) << c.name;  // the reader opens it: sound
-    EXPECT_EQ(r.out, dir / (c.name + ".gbd") + ": sound, 2 verses\n");
-    EXPECT_EQ(r.err, c.warning.empty() ? "" : dir / (c.name + ".gbd") + ": warning: " + c.warning + "\n")
-        << c.name;
+    const std::string path = dir / (c.name + ".gbd");
+    Result r = RunTool(dir, "check " + ShellQuote(path));
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.status == 0 ? path + ": sound, 2 verses\n" : "") << c.name;
+    EXPECT_EQ(r.err, c.error.empty() ? "" : path + ": " + c.error + "\n") << c.name;
   }
+}
+
+// A thread's stack is as large as the stack limit: at a terabyte, far past
+// what memory can back, no thread can be started. A large database, which a
+// thread expands beside its reader, is then expanded whole at its open.
+TEST(QuillmereDb, ALargeDatabaseIsReadWhereNoThreadCanBeStarted) {
+  qmtest::TempDir dir;
+  std::vector<std::string> texts = qmtest::LargeTexts(6000);
+  texts[4321] = "(John 11:35) Jesus wept.";
+  const std::string file = qmtest::GoodGbd(texts);
+  ASSERT_GT(file.size(), kGbdHeaderSize + kGbdCheckedWholeBody) << "the fixture must be a large database";
+  dir.Write("large.gbd", file);
+  Result r = qmtest::RunCommand(dir, "/bin/sh",
+                                "-c " + ShellQuote("ulimit -s 1000000000 && exec \"$@\"") + " sh " +
+                                    ShellQuote(QM_DB_TOOL) + " search " + ShellQuote(dir / "large.gbd") +
+                                    " " + ShellQuote("Jesus wept"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "4321\t(John 11:35) Jesus wept.\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST(QuillmereDb, HelpForEveryCommandVersionAndUsageErrors) {

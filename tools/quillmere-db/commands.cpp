@@ -14,11 +14,10 @@
 
 #include "db/bible_db.h"
 #include "db/gbd_expansion.h"
-#include "db/lzw_stream_end.h"
+#include "db/gbd_whole_check.h"
 #include "db/verse_search.h"
 #include "db/verse_text.h"
 #include "platform/base/codepage.h"
-#include "platform/base/large_block.h"
 #include "platform/files/file.h"
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
@@ -87,9 +86,9 @@ constexpr const char* kCheckHelp =
     "Reads each database whole and checks it against every rule of the\n"
     "format. Prints the verse count of a sound file, or that it is not a\n"
     "Quillmere database and which rule it breaks; the exit status is 0 only\n"
-    "when every file is sound. A file the reader opens is sound; bytes after\n"
-    "the end of its compressed body, or a body without its end code, are\n"
-    "reported as warnings.\n";
+    "when every file is sound. A file the reader opens is sound; a verse\n"
+    "holding a control character and text that belongs to no verse, which\n"
+    "the builder never writes, are reported as warnings.\n";
 
 constexpr const char* kSearchHelp =
     "Usage: quillmere-db search FILE.gbd PHRASE [--match-case]\n"
@@ -226,39 +225,6 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return out.flush() ? kExitOk : kExitFailed;
 }
 
-// What follows the end of a sound file's compressed body, if anything:
-// the reader ignores it, but a sound file has nothing there.
-std::string AfterTheBody(const std::string& path) {
-  // Read in one piece into memory that huge pages may back: a whole Bible
-  // is some megabytes, and byte by byte, into fresh pages, took ten times
-  // as long as checking it.
-  CFile file;
-  if (!file.Open(WidePath(path), CFile::modeRead | CFile::shareDenyNone)) return {};
-  const ULONGLONG length = file.GetLength();
-  if (length < kGbdHeaderSize || length > UINT_MAX) return {};
-  const size_t size = static_cast<size_t>(length);
-  HeapBlock<char[]> block(static_cast<char*>(qm::AllocateLargeBlock(size)));
-  if (!block || file.Read(block.get(), static_cast<UINT>(size)) != size) return {};
-  const std::string_view bytes(block.get(), size);
-  const auto* body = reinterpret_cast<const BYTE*>(bytes.data()) + kGbdHeaderSize;
-  const size_t bodySize = bytes.size() - kGbdHeaderSize;
-  const LzwStreamEnd end = FindLzwStreamEnd(body, bodySize);
-  if (!end.hasEndCode) return "the compressed body has no end code; the file may have been cut short";
-  const size_t extra = bodySize - end.length;
-  if (extra == 0) return {};
-  std::string_view after(bytes.data() + kGbdHeaderSize + end.length, extra);
-  std::string text = std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                     " the end of the compressed body";
-  if (after.find_first_not_of('\0') == std::string_view::npos) return text + ", all zero";
-  text += ", starting";
-  char hex[4];
-  for (size_t i = 0; i < after.size() && i < 16; ++i) {
-    std::snprintf(hex, sizeof hex, " %02x", static_cast<unsigned char>(after[i]));
-    text += hex;
-  }
-  return text + (after.size() > 16 ? " ..." : "");
-}
-
 int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) return out << kCheckHelp, kExitOk;
   if (args.empty()) return Usage(err, kCheckHelp);
@@ -267,13 +233,14 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     // Every rule checked as the reader's open checks them; the text need
     // not be kept.
     GbdExpansion file;
+    GbdWarnings warnings;
     GbdError error = file.Open(WidePath(path));
-    file.LetTextGo();
-    if (error == GbdError::kNone) error = file.Finish();
+    if (error == GbdError::kNone) error = CheckWholeGbd(file, warnings);
     if (error == GbdError::kNone) {
       out << path << ": sound, " << Verses(file.verseCount()) << "\n";
-      const std::string warning = AfterTheBody(path);
-      if (!warning.empty()) err << path << ": warning: " << warning << "\n";
+      for (const std::string& warning : DescribeGbdWarnings(warnings)) {
+        err << path << ": warning: " << warning << "\n";
+      }
     } else {
       err << path << ": " << Describe(error, path) << "\n";
       status = kExitFailed;
