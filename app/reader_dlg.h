@@ -83,6 +83,7 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   afx_msg void OnBibleIndex();
   afx_msg void OnGotoToday();
   afx_msg void OnSelectBible();
+  afx_msg void OnAddBible();
   afx_msg void OnFontColor(UINT nID);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnOrder(UINT nID);

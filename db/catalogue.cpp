@@ -2,6 +2,7 @@
 
 #include "platform/base/codepage.h"
 #include "platform/files/file_system.h"
+#include "platform/files/system_dir.h"
 
 namespace {
 
@@ -65,7 +66,13 @@ CString DatabasePathIn(const CString& folder, const CString& name) {
   return folder + kSeparator + name + CString(kExtension);
 }
 
-CString DatabasePath(const CString& name) { return DatabasePathIn(GetInstallDir(), name); }
+// A database of the user's own folder comes before an installed one of the
+// same name, as a user's data files shadow the system's.
+CString DatabasePath(const CString& name) {
+  const CString own = DatabasePathIn(GetUserDatabaseDir(), name);
+  if (!own.IsEmpty() && GetFileAttributes(own) != INVALID_FILE_ATTRIBUTES) return own;
+  return DatabasePathIn(GetInstallDir(), name);
+}
 
 CString DatabaseFilePath(const CString& name) {
   if (!IsSafeDatabaseFileName(name)) return CString();

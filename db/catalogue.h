@@ -26,7 +26,8 @@ BOOL IsValidDatabaseName(const CString& name);
 // folder + "/" + name + ".gbd"; empty when the name is not valid, so that
 // no path can reach outside the folder.
 CString DatabasePathIn(const CString& folder, const CString& name);
-// The path of a database in the install folder.
+// The path of a database: in the user's own database folder when it is
+// there, else in the install folder.
 CString DatabasePath(const CString& name);
 // The path of any database file in the install folder whose name is safe,
 // however long (the files a user may delete or send); empty otherwise.
