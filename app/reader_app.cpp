@@ -9,6 +9,7 @@ BOOL CReaderApp::InitInstance() {
   WritePathFileFor(GetInstallDir());
 
   CReaderDlg dlg;
+  dlg.m_bTodayAtStart = m_bReadToday;
   m_pMainWnd = &dlg;
   dlg.DoModal();  // OK has stored the settings; any other end stores nothing
   m_pMainWnd = nullptr;

@@ -8,4 +8,7 @@ class CReaderApp : public CWinApp {
  public:
   CReaderApp() = default;
   BOOL InitInstance() override;
+
+  // The window opens on the day's verse, as "Goto Today" would show it.
+  BOOL m_bReadToday = FALSE;
 };

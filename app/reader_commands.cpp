@@ -1,6 +1,5 @@
 // The commands that open a dialog or hand the database file to another
 // device.
-#include "app/no_database_message.h"
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
@@ -13,6 +12,7 @@
 #include "options/my_property_sheet.h"
 #include "options/send_database.h"
 #include "platform/files/file_system.h"
+#include "shared/no_database_message.h"
 
 // The options sheet with the Font, Background and Database pages, on
 // copies of the view's settings; they come back only with OK.
@@ -69,7 +69,7 @@ BOOL CReaderDlg::ChooseDatabase(BOOL bForce, const CString& name) {
   if (SwitchDatabase(bForce, name)) return TRUE;
   const CString path = DatabasePath(name);
   if (name == m_strDBName && !path.IsEmpty() && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return FALSE;
-  MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe verses shown stay.", u"Database",
+  MessageBox(DatabaseNotOpenedMessage(name) + u"\n\nThe verses shown stay.", u"Database",
              MB_OK | MB_ICONEXCLAMATION);
   return FALSE;
 }

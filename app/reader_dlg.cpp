@@ -8,10 +8,10 @@
 #include <random>
 #include <utility>
 
-#include "app/no_database_message.h"
-#include "app/settings_messages.h"
 #include "db/catalogue.h"
 #include "platform/resources/resources.h"
+#include "shared/no_database_message.h"
+#include "shared/settings_messages.h"
 
 namespace {
 
@@ -59,6 +59,8 @@ BEGIN_MESSAGE_MAP(CReaderDlg, CDialog)
   ON_WM_LBUTTONDOWN()
   ON_COMMAND(ID_BIBLE_INDEX, OnBibleIndex)
   ON_COMMAND(ID_GOTO_TODAY, OnGotoToday)
+  ON_COMMAND(ID_NOTIFY_AT_LOGIN, OnNotifyAtLogin)
+  ON_UPDATE_COMMAND_UI(ID_NOTIFY_AT_LOGIN, OnUpdateNotifyAtLogin)
   ON_COMMAND(ID_SELECT_BIBLE, OnSelectBible)
   ON_COMMAND(ID_ADD_BIBLE, OnAddBible)
   ON_COMMAND_RANGE(ID_COLOR_RED, ID_COLOR_BLUE, OnFontColor)
@@ -91,6 +93,7 @@ BOOL CReaderDlg::OnInitDialog() {
                   CSize(kMenuBarImageSize, kMenuBarImageSize));
   }
   OpenDatabaseAtStart();
+  if (m_bTodayAtStart && m_db.IsOpen()) GotoToday();
   PostMessage(WM_SAY_SETTINGS_NOT_UNDERSTOOD);
   return TRUE;
 }
@@ -101,7 +104,7 @@ LRESULT CReaderDlg::OnSaySettingsNotUnderstood(WPARAM, LPARAM) {
 }
 
 void CReaderDlg::OpenDatabaseAtStart() {
-  // A stored name that could reach outside the install folder is refused
+  // A stored name that could reach outside its folder is refused
   // like a missing database.
   const CString path = DatabasePath(m_strDBName);
   if (path.IsEmpty() || !m_db.Open(path)) {
@@ -123,7 +126,7 @@ void CReaderDlg::OpenFallbackDatabase(const CString& refused) {
       if (other != name && other != refused && SwitchDatabase(TRUE, other)) break;
   }
   // Every database of the folder was tried: the view names them.
-  if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetInstallDir(), ListDatabases());
+  if (!m_db.IsOpen()) m_strNoDatabase = NoDatabaseMessage(GetDatabaseFolders(), ListCatalogue());
 }
 
 // A large database is shown before it is whole; should its rest prove

@@ -51,6 +51,9 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   BOOL m_bMoreBelow = FALSE;
   // What the view says when no database could be opened at start.
   CString m_strNoDatabase;
+  // Set before the window opens: it starts on the day's verse instead of
+  // the verse kept.
+  BOOL m_bTodayAtStart = FALSE;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -82,6 +85,8 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnBibleIndex();
   afx_msg void OnGotoToday();
+  afx_msg void OnNotifyAtLogin();
+  afx_msg void OnUpdateNotifyAtLogin(CCmdUI* pCmdUI);
   afx_msg void OnSelectBible();
   afx_msg void OnAddBible();
   afx_msg void OnFontColor(UINT nID);

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/reader_app.h"
 #include "app/stored_today.h"
-#include "platform/backend/run.h"
+#include "platform/backend/sdl_module.h"
 #include "platform/base/codepage.h"
 #include "platform/files/output_file.h"
+#include "platform/ui/framework/run_application.h"
 
 CReaderApp theApp;
 
@@ -16,6 +18,21 @@ namespace {
 
 // The desktop entry's StartupWMClass names the same class.
 constexpr const char* kWindowClass = "quillmere";
+
+// The reader's own option, taken out before the platform reads the rest.
+constexpr std::string_view kReadTodayOption = "--read-today";
+
+// Removes every kReadTodayOption from argv; true when there was one.
+bool TakeReadToday(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != kReadTodayOption) argv[kept++] = argv[i];
+  }
+  const bool found = kept != argc;
+  argc = kept;
+  argv[argc] = nullptr;
+  return found;
+}
 
 // Why the screenshot cannot be written to `path`, in the system's words
 // ("No such file or directory", "Is a directory"), or empty when it can.
@@ -32,6 +49,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmere: %s\n", refusal.c_str());
     return 2;
   }
+  theApp.m_bReadToday = TakeReadToday(argc, argv) ? TRUE : FALSE;
   qm::RunOptions options;
   std::string error;
   if (!qm::ParseRunArguments(argc, argv, options, &error)) {

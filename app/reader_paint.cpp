@@ -1,11 +1,12 @@
 // The main window's paint: the background, the verse's words as justified
 // lines, and the title bar with the database name and the verse's location.
-#include "app/draw_helpers.h"
 #include "app/reader_dlg.h"
 #include "app/verse_layout.h"
+#include "app/verse_title.h"
 #include "db/verse_text.h"
 #include "imaging/jpeg_image.h"
 #include "settings/color_table.h"
+#include "shared/draw_helpers.h"
 
 namespace {
 

@@ -38,23 +38,24 @@ bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
 
 }  // namespace
 
-int TodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+int TodaysVerseOf(const DatabaseFolders& folders, const CString& preferred, int month0, int day,
                   std::string& out, std::string& err) {
   CString text;
   CString name = preferred;
-  if (!ReadDaysVerse(DatabasePathIn(installDir, preferred), month0, day, text)) {
-    // As the window does: the first database of the folder, and when that
-    // one cannot be read, the next that can.
-    const std::vector<CString> names = ListDatabasesIn(installDir);
-    if (names.empty()) {
-      err += "quillmere: no verse database (*.gbd) in " + PrintableUtf8(installDir) + "\n";
+  if (!ReadDaysVerse(DatabasePathIn(DatabaseFolderIn(folders, preferred), preferred), month0, day, text)) {
+    // As the window does: the first database listed, and when that one
+    // cannot be read, the next that can.
+    const std::vector<CatalogueEntry> catalogue = ListCatalogueIn(folders);
+    if (catalogue.empty()) {
+      err += "quillmere: no verse database (*.gbd) in " + PrintableUtf8(folders.install) + " or in " +
+             PrintableUtf8(folders.user) + "\n";
       return 1;
     }
     bool read = false;
-    for (const CString& listed : names) {
-      const CString path = DatabasePathIn(installDir, listed);
+    for (const CatalogueEntry& listed : catalogue) {
+      const CString path = DatabasePathIn(listed.folder, listed.name);
       if (ReadDaysVerse(path, month0, day, text)) {
-        name = listed;
+        name = listed.name;
         read = true;
         break;
       }

@@ -5,15 +5,15 @@
 
 #include "app/today.h"
 
-int PrintTodaysVerse(const CString& installDir, int month0, int day, std::ostream& out,
+int PrintTodaysVerse(const DatabaseFolders& folders, int month0, int day, std::ostream& out,
                      std::ostream& err) {
-  return PrintTodaysVerseOf(installDir, CString(), month0, day, out, err);
+  return PrintTodaysVerseOf(folders, CString(), month0, day, out, err);
 }
 
-int PrintTodaysVerseOf(const CString& installDir, const CString& preferred, int month0, int day,
+int PrintTodaysVerseOf(const DatabaseFolders& folders, const CString& preferred, int month0, int day,
                        std::ostream& out, std::ostream& err) {
   std::string verse, messages;
-  const int status = TodaysVerseOf(installDir, preferred, month0, day, verse, messages);
+  const int status = TodaysVerseOf(folders, preferred, month0, day, verse, messages);
   err << messages;
   out << verse;
   return out.flush() ? status : 1;

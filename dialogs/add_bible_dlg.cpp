@@ -240,7 +240,7 @@ void CAddBibleDlg::OnAdd() {
       MessageBox(u"You have a database named " + name + u" already. Replace it?", kCaption,
                  MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  if (!FileExists(path) && FileExists(DatabasePath(name)) &&
+  if (!FileExists(path) && FileExists(DatabasePathIn(GetInstallDir(), name)) &&
       MessageBox(u"A database named " + name + u" is installed with the program; yours will be shown in its "
                  u"place. Add it?", kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;

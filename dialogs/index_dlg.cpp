@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/draw_helpers.h"
 #include "db/catalogue.h"
 #include "db/verse_text.h"
+#include "shared/draw_helpers.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/no_database_message.h"
-#include "app/settings_messages.h"
 #include "db/catalogue.h"
 #include "settings/reader_settings.h"
+#include "shared/no_database_message.h"
+#include "shared/settings_messages.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ BOOL CSearchDlg::OnInitDialog() {
 // its place in m_rangeNames, which keeps the name as the file has it.
 void CSearchDlg::FillRangeBox() {
   // Only names the main window can hold: a hit is shown there.
-  m_rangeNames = ListDatabasesIn(GetInstallDir());
+  m_rangeNames = ListDatabases();
   for (size_t i = 0; i < m_rangeNames.size(); ++i) {
     CString shown = m_rangeNames[i];
     shown.MakeUpper();
@@ -117,7 +117,7 @@ BOOL CSearchDlg::SearchDatabase(const CString& name) {
   if (path.IsEmpty() || !opened.Open(path)) {
     CString shown = m_strSearched;
     shown.MakeUpper();
-    MessageBox(DatabaseNotOpenedMessage(GetInstallDir(), name) + u"\n\nThe search stays on " + shown + u".",
+    MessageBox(DatabaseNotOpenedMessage(name) + u"\n\nThe search stays on " + shown + u".",
                u"Search", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }

@@ -33,7 +33,7 @@ void CDBPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CDBPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   m_strHandedIn = m_strDBName;
-  for (const CString& name : ListDatabaseFilesIn(GetInstallDir())) m_listDatabases.AddString(name);
+  for (const CatalogueEntry& entry : ListCatalogueFilesIn(GetDatabaseFolders())) m_listDatabases.AddString(entry.name);
   m_listDatabases.SelectString(-1, m_strDBName);
   return TRUE;
 }
@@ -53,13 +53,26 @@ void CDBPage::OnDelete() {
   if (item == LB_ERR) return;
   CString name;
   m_listDatabases.GetText(item, name);
-  // Only a ".gbd" file inside the install folder: a name that could reach
-  // outside it builds no path.
+  // Only a ".gbd" file inside one of the database folders: a name that
+  // could reach outside them builds no path.
   const CString path = DatabaseFilePath(name);
   if (path.IsEmpty()) return;
+  // An installed database this user may not remove is said so before
+  // anything is tried; in a folder the user may change (a build folder)
+  // it goes as the user's own do.
+  const CString folder = DatabaseFolder(name);
+  if (folder == GetInstallDir() && qm::FolderDeniesChanges(qm::ToNativePath(folder))) {
+    Say(name + u" is part of the installation in " + folder + u"; only an administrator can remove it",
+        MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   if (!DeleteDatabaseFile(name, qm::ResolveNativePath(qm::ToNativePath(path)))) return;
 
-  m_listDatabases.DeleteString(static_cast<UINT>(item));
+  // The user's own database gone, an installed one of the same name is
+  // listed under it again.
+  if (GetFileAttributes(DatabaseFilePath(name)) == INVALID_FILE_ATTRIBUTES) {
+    m_listDatabases.DeleteString(static_cast<UINT>(item));
+  }
   m_listDatabases.SetCurSel(-1);
   // The entry chosen on this page is gone: the choice goes back to the
   // database handed in, which OK then keeps. The one handed in deleted (the

@@ -1,5 +1,6 @@
 // CDBPage: the options sheet's third page, and the only one of "Select
-// Bible". It lists the databases in the install folder; the user chooses
+// Bible". It lists the databases of the install folder and the user's own
+// folder (the user's where a name is in both); the user chooses
 // one (m_strDBName, read back after OK), deletes one's file (to the
 // desktop's Trash), or sends one by e-mail or infrared. Deleting and
 // sending act at once, whatever the sheet's end.

@@ -20,6 +20,9 @@ Writes into the folder of this script:
   icon-32.png, icon-16.png  the window icon's images
   icon-256.png              the desktop entry's icon
   quillmere.ico             icon group 128: the 128, 32 and 16 pixel images as PNG
+  quillmere.svg             the icon's scalable form, for the desktop's theme
+
+With --scalable-icon it writes quillmere.svg alone.
 
 The backgrounds stay light and calm so that bold green, red and blue text
 reads well on them. Every picture is drawn from a fixed random seed, so the
@@ -32,6 +35,7 @@ import math
 import os
 import random
 import struct
+import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
@@ -293,34 +297,85 @@ def about():
     return img.convert("RGB")
 
 
-def icon(size):
-    """A cream open book on a rounded teal square, drawn large and scaled down."""
-    big = 512
-    img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([16, 16, big - 16, big - 16], radius=104, fill=(30, 104, 122))
-    d.rounded_rectangle([16, 16, big - 16, big // 2], radius=104, fill=(38, 118, 138))
-    d.rectangle([16, big // 2 - 110, big - 16, big // 2], fill=(38, 118, 138))
+ICON_CANVAS = 512
+
+
+def icon_shapes():
+    """The icon's design, a cream open book on a rounded teal square, on a
+    512-pixel canvas: shapes in painting order, each (kind, geometry, colour,
+    extra). The bitmaps and the scalable icon are both drawn from it."""
+    big = ICON_CANVAS
+    teal, light_teal = (30, 104, 122), (38, 118, 138)
+    shapes = [
+        ("rounded", [16, 16, big - 16, big - 16], teal, 104),
+        ("rounded", [16, 16, big - 16, big // 2], light_teal, 104),
+        ("rect", [16, big // 2 - 110, big - 16, big // 2], light_teal, None),
+    ]
     # Pages: two gently curved leaves meeting at the spine.
-    spine_top, spine_bottom = (big // 2, 150), (big // 2, 402)
     def leaf(sign):
         outer = big // 2 + sign * 190
         top = [(big // 2 + sign * t * 190, 150 - 34 * math.sin(math.pi * t) + 20 * t) for t in [i / 16 for i in range(17)]]
         bottom = [(big // 2 + sign * t * 190, 402 - 30 * math.sin(math.pi * t) + 20 * t) for t in [i / 16 for i in range(17)]]
         return top + [(outer, 402 + 20)] + bottom[::-1]
     for sign in (-1, 1):
-        d.polygon(leaf(sign), fill=(250, 243, 224))
-    d.line([spine_top, spine_bottom], fill=(176, 150, 104), width=10)
+        shapes.append(("polygon", leaf(sign), (250, 243, 224), None))
+    shapes.append(("line", [(big // 2, 150), (big // 2, 402)], (176, 150, 104), 10))
     # Lines of text on the pages.
     for sign in (-1, 1):
         for row in range(5):
             y = 200 + row * 38
             x0, x1 = big // 2 + sign * 40, big // 2 + sign * 150
-            d.line([(x0, y), (x1, y + 10)], fill=(150, 140, 120), width=12)
+            shapes.append(("line", [(x0, y), (x1, y + 10)], (150, 140, 120), 12))
     # A red ribbon marker.
-    d.polygon([(300, 395), (330, 395), (330, 470), (315, 452), (300, 470)], fill=(196, 52, 48))
+    shapes.append(("polygon", [(300, 395), (330, 395), (330, 470), (315, 452), (300, 470)], (196, 52, 48), None))
+    return shapes
+
+
+def icon(size):
+    """The icon's design drawn large and scaled down."""
+    big = ICON_CANVAS
+    img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for kind, geometry, colour, extra in icon_shapes():
+        if kind == "rounded":
+            d.rounded_rectangle(geometry, radius=extra, fill=colour)
+        elif kind == "rect":
+            d.rectangle(geometry, fill=colour)
+        elif kind == "polygon":
+            d.polygon(geometry, fill=colour)
+        else:
+            d.line(geometry, fill=colour, width=extra)
     small = img.resize((size, size), Image.LANCZOS)
     return small
+
+
+def icon_svg():
+    """The icon's design as SVG, for the theme's scalable size."""
+    def colour(rgb):
+        return "#%02x%02x%02x" % rgb
+    def points(geometry):
+        return " ".join(f"{x:.2f},{y:.2f}" for x, y in geometry)
+    parts = []
+    for kind, geometry, fill, extra in icon_shapes():
+        if kind in ("rounded", "rect"):
+            # Pillow's rectangles include their last row and column.
+            x0, y0, x1, y1 = geometry
+            radius = f' rx="{extra}"' if kind == "rounded" else ""
+            parts.append(f'<rect x="{x0}" y="{y0}" width="{x1 - x0 + 1}" height="{y1 - y0 + 1}"{radius} fill="{colour(fill)}"/>')
+        elif kind == "polygon":
+            parts.append(f'<polygon points="{points(geometry)}" fill="{colour(fill)}"/>')
+        else:
+            (xa, ya), (xb, yb) = geometry
+            parts.append(f'<line x1="{xa}" y1="{ya}" x2="{xb}" y2="{yb}" stroke="{colour(fill)}" stroke-width="{extra}"/>')
+    size = ICON_CANVAS
+    body = "\n  ".join(parts)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">\n'
+            f'  {body}\n</svg>\n')
+
+
+def write_scalable_icon():
+    with open(os.path.join(HERE, "quillmere.svg"), "w") as f:
+        f.write(icon_svg())
 
 
 def save_jpeg(img, name):
@@ -364,7 +419,11 @@ def main():
     icons[256].save(os.path.join(HERE, "icon-256.png"), optimize=True)
     # 128 pixels: the 32-pixel icon on a screen drawn at 4 times.
     write_ico([icons[128], icons[32], icons[16]], "quillmere.ico")
+    write_scalable_icon()
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--scalable-icon"]:
+        write_scalable_icon()
+    else:
+        main()

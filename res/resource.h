@@ -107,3 +107,5 @@ inline constexpr UINT ID_NEXT_VERSE_ANY = 32833;
 inline constexpr UINT ID_GOTO_TODAY = 32834;
 inline constexpr UINT ID_SELECT_BIBLE = 32853;
 inline constexpr UINT ID_ADD_BIBLE = 32870;
+// The desktop's own: the day's verse as a notification at every login.
+inline constexpr UINT ID_NOTIFY_AT_LOGIN = 32900;

@@ -173,7 +173,7 @@ constexpr std::array<MenuItemTemplate, 8> kViewMenu = {{
     {u"Sequential", ID_ORDER_SEQUENTIAL, MF_STRING, {}},
 }};
 
-constexpr std::array<MenuItemTemplate, 7> kActionMenu = {{
+constexpr std::array<MenuItemTemplate, 9> kActionMenu = {{
     {u"Search...", ID_SEARCH, MF_STRING, {}},
     kSeparator,
     {u"Goto First Day", ID_GOTO_FIRST_DAY, MF_STRING, {}},
@@ -181,6 +181,8 @@ constexpr std::array<MenuItemTemplate, 7> kActionMenu = {{
     kSeparator,
     {u"Next Verse", ID_NEXT_VERSE, MF_STRING, {}},
     {u"Prev Verse", ID_PREV_VERSE, MF_STRING, {}},
+    kSeparator,
+    {u"Today's Verse at Login", ID_NOTIFY_AT_LOGIN, MF_STRING, {}},
 }};
 
 constexpr std::array<MenuItemTemplate, 3> kMainMenuPopups = {{

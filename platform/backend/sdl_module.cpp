@@ -1,6 +1,7 @@
 #include "platform/backend/sdl_module.h"
 
-#include "platform/backend/run.h"
+#include <cstdlib>
+
 #include "platform/files/program_module.h"
 
 namespace qm {
@@ -24,6 +25,13 @@ std::unique_ptr<Backend> OpenSdlWindow(const WindowOptions& options, std::string
 bool CanOpenDisplay(std::string* reason) {
   auto canOpen = Find<SdlDisplayFunction>(kSdlDisplaySymbol, reason);
   return canOpen != nullptr && canOpen(reason);
+}
+
+void SetWindowClass(const std::string& name) {
+  // SDL reads these from the environment when its video driver starts; a
+  // class the user set there is kept.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
 }
 
 }  // namespace qm

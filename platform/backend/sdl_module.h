@@ -45,4 +45,16 @@ inline constexpr const char* kSdlDisplaySymbol = "QmCanOpenSdlDisplay";
 // or no window can be opened.
 std::unique_ptr<Backend> OpenSdlWindow(const WindowOptions& options, std::string* error);
 
+// Names the program to the desktop (X11's WM_CLASS, Wayland's app id),
+// which ties its window to its desktop entry; without it the window has the
+// executable's name. Called before CanOpenDisplay.
+void SetWindowClass(const std::string& name);
+
+// TRUE when a real window can be opened (a display is reachable); the
+// connection then stays open for the window. `reason` receives a one-line
+// explanation when not. Without SDL_VIDEODRIVER only the displays the
+// environment names are tried (DISPLAY, WAYLAND_DISPLAY, else the graphics
+// device), so that no other driver adds lines of its own.
+bool CanOpenDisplay(std::string* reason = nullptr);
+
 }  // namespace qm

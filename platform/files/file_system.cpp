@@ -1,9 +1,11 @@
 #include "platform/files/file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@ std::string ExecutablePath() {
     if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+bool FolderDeniesChanges(const std::string& folder) {
+  // As the effective user, whose permissions an unlink is checked against.
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return false;
+  return errno == EACCES || errno == EPERM;
 }
 
 }  // namespace qm

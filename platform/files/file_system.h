@@ -11,6 +11,11 @@
 namespace qm {
 // The running executable's path as the system spells it; empty on failure.
 std::string ExecutablePath();
+// True when the permissions of `folder` (a native path) keep this user from
+// adding or removing its entries: an administrator's folder. False where
+// they allow it, and where something else stands in the way (a read-only
+// file system, a missing folder), which an attempt then reports.
+bool FolderDeniesChanges(const std::string& folder);
 }  // namespace qm
 
 // The full path of the running executable when `module` is null (the

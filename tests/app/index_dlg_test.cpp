@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/draw_helpers.h"
 #include "db/catalogue.h"
 #include "db/verse_text.h"
 #include "dialogs/index_dlg.h"
 #include "res/resource.h"
+#include "shared/draw_helpers.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
 

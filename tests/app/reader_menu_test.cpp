@@ -61,7 +61,8 @@ TEST_F(ReaderMenuTest, MenuBarHoldsTheThreePopupsInOrder) {
                       "Sequential 32798"}));
   EXPECT_EQ(action, (std::vector<std::string>{"Search... 32802", "-", "Goto First Day 32829",
                                               "Goto Today 32834", "-", "Next Verse 32774",
-                                              "Prev Verse 32775"}));
+                                              "Prev Verse 32775", "-",
+                                              "Today's Verse at Login 32900"}));
 }
 
 TEST_F(ReaderMenuTest, QuickCommandsChangeTheViewAndKeepTheScrollPosition) {

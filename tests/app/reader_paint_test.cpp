@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "app/draw_helpers.h"
 #include "app/reader_dlg.h"
 #include "platform/gdi/gdi.h"
 #include "res/resource.h"
 #include "settings/registry_key.h"
+#include "shared/draw_helpers.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <vector>
 
-#include "app/draw_helpers.h"
 #include "app/reader_app.h"
+#include "app/verse_title.h"
 #include "db/path_file.h"
 #include "platform/gdi/gdi.h"
 #include "res/resource.h"

@@ -4,18 +4,21 @@
 // Range box; the input panel while the phrase is typed.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "db/catalogue.h"
 #include "dialogs/search_dlg.h"
+#include "platform/files/system_dir.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/window/input_panel.h"
 #include "res/resource.h"
 #include "settings/reader_settings.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
+#include "tests/db/gbd_fixtures.h"
 
 using reader_test::ReaderTest;
 
@@ -345,6 +348,53 @@ TEST_F(SearchTest, WhereMatchCaseCannotBeStoredAMessageSaysSoAndTheHitIsShown) {
     EXPECT_NE(text.find(u"Is a directory"), std::u16string::npos) << CString(text.c_str()).ToUtf8();
     EXPECT_TRUE(backInReader) << "the Search did not end";
     EXPECT_EQ(reader.m_nVerseIndex, tapHit ? 8 : 5);
+  }
+}
+
+// A database of the user's own beside the installed ones: listed in the
+// Range box in name order, once where it hides an installed one of the
+// same name, and searched in the user's file.
+TEST_F(SearchTest, TheRangeBoxListsTheUsersOwnDatabasesTooAndSearchesTheirFile) {
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = saved != nullptr ? saved : "";
+  ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  ASSERT_TRUE(CreateUserDatabaseDir());
+  const std::string user = GetUserDatabaseDir().ToUtf8();
+  std::ofstream(user + "/alpha.gbd", std::ios::binary) << qmtest::GoodGbd({"(Ps 119:105) a lamp unto my feet"});
+  std::ofstream(user + "/mine.gbd", std::ios::binary) << qmtest::GoodGbd({"(Ps 23:1) my shepherd"});
+  std::vector<std::u16string> expected;
+  for (CString name : ListDatabasesIn(GetInstallDir())) {
+    name.MakeUpper();
+    expected.push_back(name.str());
+  }
+  expected.push_back(u"MINE");
+  std::sort(expected.begin(), expected.end(), [](const std::u16string& a, const std::u16string& b) {
+    return CString(a.c_str()).CompareNoCase(b.c_str()) < 0;
+  });
+  CSearchDlg dlg;
+  dlg.SetDBName(u"alpha");
+  std::vector<std::u16string> entries, rows;
+  CString chosen;
+  driver_.Then([&] {
+    CSearchDlg* open = OpenSearch();
+    for (int i = 0; i < open->m_comboRange.GetCount(); ++i) {
+      CString entry;
+      open->m_comboRange.GetLBText(i, entry);
+      entries.push_back(entry.str());
+    }
+    open->m_comboRange.GetWindowText(chosen);
+  });
+  Search(u"lamp", false);
+  driver_.Then([&] { rows = Rows(OpenSearch()); }).Command(IDCANCEL);
+  dlg.DoModal();
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), u"ALPHA"), 1);
+  EXPECT_EQ(chosen, CString(u"ALPHA"));
+  EXPECT_EQ(rows, std::vector<std::u16string>{u" a lamp unto my feet"});
+  if (saved != nullptr) {
+    ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
   }
 }
 

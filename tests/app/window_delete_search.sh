@@ -66,8 +66,8 @@ title "$work/after-title.png"
 same "$work/psalm-title.png" "$work/after-title.png" || fail "the reader left psalm"
 
 tap 120 307                                          # "Action"
-wait_until "Action did not open" is 135 188 "FFFFFF"
-tap 135 188                                          # "Search..."
+wait_until "Action did not open" is 135 161 "FFFFFF"
+tap 135 161                                          # "Search..."
 wait_until "the Search did not open" is_not "${RULE[@]}" "$RULE_BLUE"
 RANGE_ARROW=(141 60); GREEK_ENTRY=(70 111); LIST_FRAME_AT=(47 119)
 tap "${RANGE_ARROW[@]}"                              # the Range box's list: BROKEN, PSALM, ΕΛΛΗΝΙΚΆ

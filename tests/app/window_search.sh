@@ -21,7 +21,7 @@ expected="$("$3" search "$work/install/web-bible.gbd" "$phrase" | sed -n "$((tap
 # 1.625 down). Menu bar: "Action" and its "Search...". Dialog 136: "Search"
 # at (97,0) dialog units, "Match Case" at (87,17), the result list at (0,30):
 # its rows start 1 pixel inside it, 17 pixels each. The soft keyboard lies from y 214, five rows of 16 pixels.
-ACTION=(120 307); SEARCH_ITEM=(135 188)
+ACTION=(120 307); SEARCH_ITEM=(135 161)
 SEARCH_BUTTON=(205 37); MATCH_CASE=(170 62); TICK=(157 65)  # a pixel of the box's tick
 ROWS_TOP=76; ROW=17; ROW_TEXT_X=12
 RULE=(230 50); RULE_BLUE="00009C"      # the reader's title rule (white in the dialog)

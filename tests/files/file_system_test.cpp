@@ -1,6 +1,7 @@
 #include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/files/system_dir.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -24,6 +26,42 @@ TEST(GetModuleFileName, GivesTheRunningExecutableAndCutsToTheBuffer) {
   EXPECT_EQ(GetModuleFileName(nullptr, small, 5), 5u);
   EXPECT_EQ(CString(small).ToUtf8(), expected.substr(0, 4));
   EXPECT_EQ(GetModuleFileName(reinterpret_cast<HMODULE>(buffer), buffer, MAX_PATH), 0u);
+}
+
+// Whether a folder's permissions keep a user out, as that user sees it: an
+// administrator's folder does, one open to all or the user's own does not,
+// and a missing folder is no question of permission.
+TEST(FolderDeniesChanges, TellsAnAdministratorsFolderFromOneTheUserMayChange) {
+  qmtest::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::create_directory(dir / "admin");
+  fs::permissions(dir / "admin", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", fs::perms::all);
+  struct Case {
+    std::string folder;
+    bool denies;
+  } cases[] = {
+      {dir / "admin", true},
+      {dir / "shared", false},
+      {dir / "own", false},  // made by the user below
+      {dir / "missing", false},
+  };
+  const std::string answer = qmtest::AsOtherUser([&]() -> std::string {
+    if (::mkdir((dir / "own").c_str(), 0755) != 0) return "the user's own folder could not be made";
+    std::string wrong;
+    for (const Case& c : cases) {
+      if (qm::FolderDeniesChanges(c.folder) != c.denies) wrong += c.folder + "; ";
+    }
+    return wrong;
+  });
+  EXPECT_EQ(answer, "");
+  // Whoever may change every folder is denied none.
+  if (::geteuid() == 0) {
+    EXPECT_FALSE(qm::FolderDeniesChanges(dir / "admin"));
+  }
 }
 
 TEST(DeleteFile, DeletesFilesMatchingCaseButNeverFolders) {

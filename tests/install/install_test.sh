@@ -24,7 +24,7 @@ DESTDIR="$work/stage" cmake --install "$build" --prefix /usr/local >"$work/insta
   { cat "$work/install.log"; fail "cmake --install failed"; }
 prefix="$work/stage/usr/local"
 for file in bin/quillmere bin/quillmere-db lib/quillmere/quillmere lib/quillmere/quillmere-reader \
-            lib/quillmere/quillmere-db share/applications/quillmere.desktop \
+            lib/quillmere/quillmere-db share/applications/com.tarnwick.quillmere.desktop \
             share/icons/hicolor/256x256/apps/quillmere.png share/icons/hicolor/32x32/apps/quillmere.png; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
@@ -46,10 +46,10 @@ done
 [ "$(compare -metric AE "$work/installed-area.png" "$work/built-area.png" null: 2>&1 || true)" = "0" ] ||
   fail "the installed program shows another screen than the build"
 
-desktop-file-validate "$prefix/share/applications/quillmere.desktop" || fail "the desktop entry is not valid"
+desktop-file-validate "$prefix/share/applications/com.tarnwick.quillmere.desktop" || fail "the desktop entry is not valid"
 
 # A desktop ties a window to its entry by the window's class.
-wanted=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/quillmere.desktop")
+wanted=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/com.tarnwick.quillmere.desktop")
 [ -n "$wanted" ] || fail "the desktop entry has no StartupWMClass"
 "$prefix/bin/quillmere" &
 pid=$!

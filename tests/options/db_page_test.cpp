@@ -10,6 +10,8 @@
 #include "tests/app/fixture_databases.h"
 #include "tests/options/options_test_support.h"
 #include "tests/shell/stand_in.h"
+#include "platform/files/system_dir.h"
+#include "tests/support/as_other_user.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/mount_namespace.h"
 #include "tests/support/scratch_trash.h"
@@ -255,6 +257,75 @@ TEST_F(DatabasePageTest, AFileThatCannotBeRemovedStaysWithAMessage) {
   if (answer == qmtest::kNoMountNamespace) GTEST_SKIP() << answer;
   EXPECT_EQ(answer, "");
   EXPECT_TRUE(InstallFileExists(stuck));
+}
+
+// As a user who may not change the install folder (user 65534): "Delete"
+// on an installed database says that it belongs to the installation and
+// changes nothing; the user's own databases go to the Trash as ever, and
+// where the user's hid an installed one of the same name, that one is
+// listed again.
+TEST_F(DatabasePageTest, AnInstalledDatabaseIsKeptForTheAdministratorTheUsersOwnGo) {
+  const std::string installed = Own("installed");
+  const std::string shadowed = Own("shadowed");
+  const std::string mine = OwnName("mine");
+  namespace fs = std::filesystem;
+  // The other user writes the registry, their databases and their Trash.
+  const fs::path home = trash_->home();
+  for (const fs::path& folder : {dir_, dir_ / "system", home, home / "data"}) {
+    fs::permissions(folder, fs::perms::all);
+  }
+  const std::string user = GetUserDatabaseDir().ToUtf8();
+  ASSERT_EQ(user, trash_->home() + "/data/quillmere/databases");
+  const std::string answer = qmtest::AsOtherUser([&]() -> std::string {
+    if (!CreateUserDatabaseDir()) return "the user's folder could not be made";
+    for (const std::string& name : {shadowed, mine}) {
+      fs::copy_file(GetInstallDir().ToUtf8() + "/alpha.gbd", user + "/" + name + ".gbd");
+    }
+    CReaderDlg dlg;
+    qm::TestDriver driver;
+    std::u16string caption, message, selectedAfter;
+    int entries = 0, afterRefusal = 0, afterShadowed = 0, afterMine = 0;
+    driver.Command(ID_SELECT_BIBLE)
+        .Then([&] { entries = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+        .TapWhere(Entry(installed))
+        .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] {
+          caption = ActiveCaption();
+          message = reader_test::ActiveWindowText();
+        })
+        .Command(IDOK)
+        .Then([&] {
+          afterRefusal = ShownPage<CDBPage>()->m_listDatabases.GetCount();
+          selectedAfter = Selected(*ShownPage<CDBPage>());
+        })
+        .TapWhere(Entry(shadowed))
+        .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] { afterShadowed = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+        .TapWhere(Entry(mine))
+        .TapWhere([] { return ControlPoint(IDC_DELETE); })
+        .Then([&] { afterMine = ShownPage<CDBPage>()->m_listDatabases.GetCount(); })
+        .TapMenuBarButton(0);
+    dlg.DoModal();
+    std::string wrong;
+    const std::u16string expected = CString::FromUtf8(installed).str() + u" is part of the installation in " +
+                                    GetInstallDir().str() + u"; only an administrator can remove it";
+    if (caption != u"Database" || message != expected) {
+      wrong += "message: " + CString(caption.c_str()).ToUtf8() + ": " + CString(message.c_str()).ToUtf8() + "; ";
+    }
+    if (afterRefusal != entries) wrong += "the installed entry went; ";
+    if (selectedAfter != CString::FromUtf8(installed).str()) wrong += "the selection changed; ";
+    if (afterShadowed != entries) wrong += "the installed database under the user's own is not listed again; ";
+    if (fs::exists(user + "/" + shadowed + ".gbd")) wrong += "the user's own stayed; ";
+    if (afterMine != entries - 1) wrong += "the user's own entry stayed; ";
+    if (fs::exists(user + "/" + mine + ".gbd")) wrong += "the user's own file stayed; ";
+    return wrong;
+  });
+  EXPECT_EQ(answer, "");
+  EXPECT_TRUE(InstallFileExists(installed));
+  EXPECT_TRUE(InstallFileExists(shadowed));
+  EXPECT_EQ(qmtest::ScratchTrash::Names(trash_->Files()),
+            (std::vector<std::string>{mine + ".gbd", shadowed + ".gbd"}));
+  std::filesystem::remove_all(trash_->home() + "/data/quillmere");
 }
 
 // A name longer than the 29 characters the main window holds is refused

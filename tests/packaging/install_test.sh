@@ -34,10 +34,15 @@ for file in usr/bin/quillmere usr/bin/quillmere-db usr/lib/quillmere/quillmere-r
             usr/lib/quillmere/modules/quillmere-sdl.so usr/lib/quillmere/modules/quillmere-sword.so \
             usr/lib/quillmere/modules/quillmere-trash.so \
             usr/lib/quillmere/web.gbd \
-            usr/share/man/man1/quillmere.1.gz usr/share/applications/quillmere.desktop \
-            usr/share/metainfo/com.tarnwick.Quillmere.metainfo.xml usr/share/icons/hicolor/48x48/apps/quillmere.png; do
+            usr/share/man/man1/quillmere.1.gz usr/share/applications/com.tarnwick.quillmere.desktop \
+            usr/share/metainfo/com.tarnwick.quillmere.metainfo.xml usr/share/icons/hicolor/48x48/apps/quillmere.png \
+            usr/share/icons/hicolor/scalable/apps/quillmere.svg; do
   [ -e "$root/$file" ] || { echo "not installed: /$file"; exit 1; }
 done
+
+# The day's verse at login is the user's choice: nothing starts it yet.
+autostart="$(find "$root" -path '*autostart*')"
+[ -z "$autostart" ] || { echo "installed into an autostart folder: $autostart"; exit 1; }
 
 home="$work/home"
 mkdir -p "$home"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/files/system_dir.h"
 #include "platform/image/png_io.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/full_disk.h"
@@ -28,7 +29,8 @@ TEST(QuillmereCommandLine, TodayReadsTheExecutablesOwnFolder) {
   std::filesystem::copy_file(QM_READER, program);
   qmtest::CommandResult none = qmtest::RunCommand(dir, program, "--today");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "quillmere: no verse database (*.gbd) in " + dir.path() + "\n");
+  EXPECT_EQ(none.err, "quillmere: no verse database (*.gbd) in " + dir.path() + " or in " +
+                          GetUserDatabaseDir().ToUtf8() + "\n");
 
   std::vector<std::string> texts;
   for (int i = 0; i < 366; ++i) texts.push_back("(Day " + std::to_string(i) + ") " + std::to_string(i * 7919));
@@ -130,7 +132,8 @@ TEST(QuillmereCommandLine, AnInstallFolderNamedInBytesThatAreNotUtf8Works) {
   std::filesystem::remove(odd + "/days.gbd");
   qmtest::CommandResult none = qmtest::RunCommand(scratch, odd + "/quillmere", "--today");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.err, "quillmere: no verse database (*.gbd) in " + plain + "-\xEF\xBF\xBD\xEF\xBF\xBD\n");
+  EXPECT_EQ(none.err, "quillmere: no verse database (*.gbd) in " + plain + "-\xEF\xBF\xBD\xEF\xBF\xBD or in " +
+                          GetUserDatabaseDir().ToUtf8() + "\n");
 }
 
 bool IsPng(const std::string& path) {

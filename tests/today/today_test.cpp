@@ -7,13 +7,17 @@
 #include <string>
 
 #include "app/day_of_year.h"
-#include "app/no_database_message.h"
 #include "db/bible_db.h"
+#include "shared/no_database_message.h"
 #include "tests/db/gbd_fixtures.h"
 #include "tests/support/other_user_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+// The folders of a reader installed in `dir` whose user has no folder of
+// databases yet.
+DatabaseFolders InstallOnly(const qmtest::TempDir& dir) { return {dir.Wide("no-user-folder"), dir.Wide()}; }
 
 TEST(DayVerseIndex, CountsDaysAsTheProgramDoes) {
   struct Case {
@@ -74,7 +78,7 @@ TEST(TodaysVerse, PrintsLocationThenWordsFromTheFirstDatabase) {
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
-    EXPECT_EQ(PrintTodaysVerse(dir.Wide(), c.month0, c.day, out, err), 0);
+    EXPECT_EQ(PrintTodaysVerse(InstallOnly(dir), c.month0, c.day, out, err), 0);
     EXPECT_EQ(out.str(), c.expected);
     EXPECT_EQ(err.str(), "");
   }
@@ -83,26 +87,27 @@ TEST(TodaysVerse, PrintsLocationThenWordsFromTheFirstDatabase) {
 TEST(TodaysVerse, WrapsShortDatabasesAndSaysWhenThereIsNone) {
   qmtest::TempDir dir;
   std::ostringstream out, err;
-  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, out, err), 1);
-  EXPECT_EQ(err.str(), "quillmere: no verse database (*.gbd) in " + dir.path() + "\n");
+  EXPECT_EQ(PrintTodaysVerse(InstallOnly(dir), 0, 1, out, err), 1);
+  EXPECT_EQ(err.str(), "quillmere: no verse database (*.gbd) in " + dir.path() + " or in " + dir.path() +
+                           "/no-user-folder\n");
   EXPECT_EQ(out.str(), "");
 
   dir.Write("short.gbd", qmtest::GoodGbd(DailyTexts("S", 10)));
   std::ostringstream wrapped, none;
-  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, wrapped, none), 0);
+  EXPECT_EQ(PrintTodaysVerse(InstallOnly(dir), 11, 31, wrapped, none), 0);
   EXPECT_EQ(wrapped.str(), Expected("SHORT", "S", 5));
 
   // A damaged first file is named, and the next database gives the verse.
   dir.Write("a-broken.gbd", "not a database");
   std::ostringstream next, message;
-  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 11, 31, next, message), 0);
+  EXPECT_EQ(PrintTodaysVerse(InstallOnly(dir), 11, 31, next, message), 0);
   EXPECT_EQ(next.str(), Expected("SHORT", "S", 5));
   EXPECT_NE(message.str().find("a-broken.gbd is not a readable verse database"), std::string::npos);
 
   // Nothing readable at all: a failure, each file named.
   dir.Write("short.gbd", "not a database either");
   std::ostringstream nothing, both;
-  EXPECT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, nothing, both), 1);
+  EXPECT_EQ(PrintTodaysVerse(InstallOnly(dir), 0, 1, nothing, both), 1);
   EXPECT_EQ(nothing.str(), "");
   EXPECT_NE(both.str().find("short.gbd is not a readable verse database"), std::string::npos);
 }
@@ -122,7 +127,7 @@ TEST(TodaysVerse, PrefersTheStoredDatabaseWhenItOpens) {
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
-    EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(c.preferred), 0, 1, out, err), 0);
+    EXPECT_EQ(PrintTodaysVerseOf(InstallOnly(dir), CString(c.preferred), 0, 1, out, err), 0);
     EXPECT_EQ(out.str(), c.expected) << CString(c.preferred).ToUtf8();
   }
 }
@@ -156,7 +161,7 @@ TEST(TodaysVerse, RefusesWhatTheWindowRefusesAndFallsBackTheSameWay) {
     CBibleDB window;
     EXPECT_EQ(window.Open(dir.Wide("a.gbd")) != FALSE, c.shown) << c.name;
     std::ostringstream out, err;
-    EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(u"a"), 0, 1, out, err), 0) << c.name;
+    EXPECT_EQ(PrintTodaysVerseOf(InstallOnly(dir), CString(u"a"), 0, 1, out, err), 0) << c.name;
     const std::string fromA = out.str().substr(0, 4);
     EXPECT_EQ(fromA == "(A) ", c.shown) << c.name << ": " << out.str();
     if (!c.shown) {
@@ -176,23 +181,51 @@ TEST(TodaysVerse, ReadsADatabaseAnotherUserHoldsLocked) {
   const qmtest::OtherUserLock other(dir / "web.gbd");
   ASSERT_TRUE(other.Held());
   std::ostringstream out, err;
-  EXPECT_EQ(PrintTodaysVerseOf(dir.Wide(), CString(u"web"), 0, 1, out, err), 0);
+  EXPECT_EQ(PrintTodaysVerseOf(InstallOnly(dir), CString(u"web"), 0, 1, out, err), 0);
   EXPECT_EQ(out.str(), Expected("WEB", "WEB", 1));
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(NoDatabaseMessage, NamesTheFolderOrTheFileThatCouldNotBeReadAndWhy) {
+TEST(NoDatabaseMessage, NamesTheFoldersOrTheFileThatCouldNotBeReadAndWhy) {
   qmtest::TempDir dir;
-  const CString folder = dir.Wide();
-  EXPECT_EQ(NoDatabaseMessage(folder, {}), CString(u"No verse database was found in ") + folder);
+  const DatabaseFolders folders{dir.Wide("user"), dir.Wide()};
+  EXPECT_EQ(NoDatabaseMessage(folders, {}),
+            CString(u"No verse database was found in ") + dir.Wide() + u" or in " + dir.Wide("user"));
+  std::filesystem::create_directory(dir / "user");
   dir.Write("a.gbd", "short");
-  dir.Write("b.gbd", "");
-  EXPECT_EQ(NoDatabaseMessage(folder, {CString(u"a")}),
-            CString(u"The verse database a.gbd in ") + folder +
+  dir.Write("user/b.gbd", "");
+  const CatalogueEntry a{CString(u"a"), dir.Wide()}, b{CString(u"b"), dir.Wide("user")};
+  EXPECT_EQ(NoDatabaseMessage(folders, {a}),
+            CString(u"The verse database a.gbd in ") + dir.Wide() +
                 u" could not be read: the file is shorter than its 8-byte header.");
-  EXPECT_EQ(NoDatabaseMessage(folder, {CString(u"a"), CString(u"b")}),
-            CString(u"None of the 2 verse databases in ") + folder +
-                u" could be read. The first, a.gbd: the file is shorter than its 8-byte header.");
+  EXPECT_EQ(NoDatabaseMessage(folders, {b, a}),
+            CString(u"None of the 2 verse databases could be read. The first, b.gbd in ") + dir.Wide("user") +
+                u": the file is shorter than its 8-byte header.");
+}
+
+// The user's own databases are read beside the installed ones: the first
+// of both in name order, and the user's where a name is in both.
+TEST(TodaysVerse, ReadsTheUsersOwnDatabasesTooAndTheirsWhereANameIsInBoth) {
+  qmtest::TempDir dir;
+  std::filesystem::create_directory(dir / "user");
+  const DatabaseFolders folders{dir.Wide("user"), dir.Wide()};
+  dir.Write("kjv.gbd", qmtest::GoodGbd(DailyTexts("Installed", 366)));
+  dir.Write("web.gbd", qmtest::GoodGbd(DailyTexts("WEB", 366)));
+  dir.Write("user/KJV.gbd", qmtest::GoodGbd(DailyTexts("Own", 366)));
+  dir.Write("user/asv.gbd", qmtest::GoodGbd(DailyTexts("ASV", 366)));
+  struct Case {
+    const char16_t* preferred;
+    std::string expected;
+  } cases[] = {
+      {u"", Expected("ASV", "ASV", 1)},
+      {u"kjv", Expected("KJV", "Own", 1)},
+      {u"web", Expected("WEB", "WEB", 1)},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(PrintTodaysVerseOf(folders, CString(c.preferred), 0, 1, out, err), 0);
+    EXPECT_EQ(out.str(), c.expected) << CString(c.preferred).ToUtf8();
+  }
 }
 
 TEST(TodaysVerse, ShowsEveryControlCharacterOfTheDatabaseAsAVisibleSign) {
@@ -201,7 +234,7 @@ TEST(TodaysVerse, ShowsEveryControlCharacterOfTheDatabaseAsAVisibleSign) {
   qmtest::TempDir dir;
   dir.Write("odd.gbd", qmtest::GoodGbd({"(Gen\x1B[2J 1:1) In the \x1B]0;pwned\x07" "beginning\rX\tY\x7F"}));
   std::ostringstream out, err;
-  ASSERT_EQ(PrintTodaysVerse(dir.Wide(), 0, 1, out, err), 0) << err.str();
+  ASSERT_EQ(PrintTodaysVerse(InstallOnly(dir), 0, 1, out, err), 0) << err.str();
   EXPECT_EQ(out.str(),
             "(ODD) Gen\xE2\x90\x9B[2J 1:1\n"
             "In the \xE2\x90\x9B]0;pwned\xE2\x90\x87" "beginning\xE2\x90\x8DX\xE2\x90\x89Y\xE2\x90\xA1\n");

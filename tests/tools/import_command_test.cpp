@@ -165,7 +165,7 @@ TEST(ImportUsfm, RefusalsSayWhyAndWriteNothing) {
                             "import sword m o --skip-missing", "import sword --list extra", "import usfm a b --bogus"}) {
     Result r = RunTool(dir, usage);
     EXPECT_EQ(r.status, 2) << usage;
-    EXPECT_EQ(r.err.rfind("Usage: quillmere-db import sword MODULE OUT.gbd", 0), 0u) << usage;
+    EXPECT_EQ(r.err.rfind("Usage: quillmere-db import sword MODULE OUT [--daily", 0), 0u) << usage;
   }
   Result help = RunTool(dir, "import --help");
   EXPECT_EQ(help.status, 0);

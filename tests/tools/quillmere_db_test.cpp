@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/db/gbd_fixtures.h"
@@ -400,9 +401,9 @@ TEST(QuillmereDb, CheckSaysFirstWhenAFileIsNotADatabase) {
   EXPECT_EQ(missing.err, dir / "missing.gbd" + ": the file cannot be opened: No such file or directory\n");
 }
 
-// The database is written whatever its name; a name the reader would not
-// list is warned about. Two dots are part of a name like any other.
-TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
+// A file of another name is written as asked, with a warning that the
+// reader would not list it. Two dots are part of a name like any other.
+TEST(QuillmereDb, BuildWarnsOfAFileTheReaderWouldNotList) {
   qmtest::TempDir dir;
   const std::string warning =
       "quillmere-db: warning: the reader lists only files named NAME.gbd, where NAME has 1 to 29 characters and "
@@ -414,9 +415,7 @@ TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
       {"kjv..old.gbd", true},
       {"..gbd", true},
       {std::string(29, 'n') + ".gbd", true},
-      {std::string(30, 'n') + ".gbd", false},
       {"notes.txt", false},
-      {".gbd", false},
   };
   for (const auto& c : cases) {
     Result r = RunTool(dir, "build " + ShellQuote(kSample) + " " + ShellQuote(dir / c.name));
@@ -424,6 +423,111 @@ TEST(QuillmereDb, BuildWarnsOfANameTheReaderWouldNotList) {
     EXPECT_EQ(r.err, c.listed ? "" : warning) << c.name;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.name)) << c.name;
   }
+}
+
+// The tool run with $XDG_DATA_HOME at `data`: the user's databases are in
+// data/quillmere/databases.
+Result RunToolFor(const qmtest::TempDir& dir, const std::string& data, const std::string& arguments) {
+  return qmtest::RunCommand(dir, "/usr/bin/env",
+                            ShellQuote("XDG_DATA_HOME=" + data) + " " + ShellQuote(QM_DB_TOOL) + " " + arguments);
+}
+
+// OUT is a file as given, or a bare name (no folder, no dot) for a database
+// in the user's own folder, made as needed. A name the reader cannot take
+// is refused before any work: the source named does not even exist.
+TEST(QuillmereDb, OutIsAFileOrANameInTheUsersOwnFolderAndANameTheReaderCannotTakeIsRefused) {
+  const std::string rule =
+      "a database name has 1 to 29 characters, none of them \"/\", \"\\\" or a control character";
+  struct Case {
+    std::string out;      // a name, or a file in the scratch folder ending in ".gbd"
+    std::string written;  // relative to the scratch folder; empty: refused
+    std::string refusal;
+  } cases[] = {
+      {"rv1909", "data/quillmere/databases/rv1909.gbd", ""},
+      {"Reina Valera", "data/quillmere/databases/Reina Valera.gbd", ""},
+      {std::string(29, 'n'), "data/quillmere/databases/" + std::string(29, 'n') + ".gbd", ""},
+      {"here.gbd", "here.gbd", ""},
+      {std::string(30, 'n'), "", "the name has 30 characters, more than the reader can take; " + rule},
+      {std::string(30, 'n') + ".gbd", "", "the name has 30 characters, more than the reader can take; " + rule},
+      {"tab\there", "", "the name holds a character no database name may hold; " + rule},
+      {"back\\slash.gbd", "", "the name holds a character no database name may hold; " + rule},
+      {"not-utf8-\xFF", "", "the name is not UTF-8 text; " + rule},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    qmtest::TempDir dir;
+    const std::string out = c.out.ends_with(".gbd") ? dir / c.out : c.out;
+    const std::string source = c.written.empty() ? dir / "no-such-source.txt" : kSample;
+    Result r = RunToolFor(dir, dir / "data", "build " + ShellQuote(source) + " " + ShellQuote(out));
+    if (c.written.empty()) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "quillmere-db: " + out + ": " + c.refusal + "\n");
+      EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the user's folder was made for nothing";
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(std::filesystem::is_regular_file(dir / c.written));
+    // The summary says where it went.
+    EXPECT_EQ(r.out.rfind(dir / c.written + ": 5 verses, ", 0), 0u) << r.out;
+  }
+
+  // Import takes OUT the same way, and refuses a name before it reads.
+  qmtest::TempDir dir;
+  const std::string usfm = std::string(QM_TOOL_FIXTURES) + "/usfm";
+  Result imported = RunToolFor(dir, dir / "data", "import usfm " + ShellQuote(usfm) + " webu");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "data/quillmere/databases/webu.gbd"));
+  Result refused =
+      RunToolFor(dir, dir / "data", "import usfm " + ShellQuote(dir / "none") + " " + std::string(31, 'x'));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "quillmere-db: " + std::string(31, 'x') +
+                             ": the name has 31 characters, more than the reader can take; " + rule + "\n");
+
+  // A folder of the user's that cannot be made is said so, before the work.
+  dir.Write("file", "");
+  Result blocked = RunToolFor(dir, dir / "file", "build " + ShellQuote(kSample) + " mine");
+  EXPECT_EQ(blocked.status, 1);
+  EXPECT_EQ(blocked.err, "quillmere-db: mine: the folder of your databases, " + dir / "file" +
+                             "/quillmere/databases, cannot be made\n");
+}
+
+// A database of the user's with the name of an installed one hides it; the
+// tool says so when it writes one, and its list shows which is which.
+TEST(QuillmereDb, ListShowsBothFoldersAndWhichOfTwoOfTheSameNameIsShown) {
+  qmtest::TempDir dir;
+  const std::string install = std::filesystem::path(QM_DB_TOOL).parent_path().string();
+  ASSERT_TRUE(std::filesystem::is_regular_file(install + "/web.gbd")) << "the shipped databases are built";
+  Result own = RunToolFor(dir, dir / "data", "build " + ShellQuote(kSample) + " WEB");
+  ASSERT_EQ(own.status, 0) << own.err;
+  EXPECT_NE(own.out.find("WEB is installed in " + install + " as well; the reader shows yours\n"),
+            std::string::npos)
+      << own.out;
+  const std::string user = dir / "data/quillmere/databases";
+  std::filesystem::copy_file(install + "/kjv.gbd", user + "/aaa.gbd");
+  qmtest::TempDir files;
+  files.Write("x", "short");
+  std::filesystem::copy_file(files / "x", user + "/" + std::string(30, 'l') + ".gbd");
+
+  Result list = RunToolFor(dir, dir / "data", "list");
+  EXPECT_EQ(list.status, 0) << list.err;
+  auto line = [](const std::string& name, const std::string& path, const std::string& standing) {
+    const auto size = std::filesystem::file_size(path + "/" + name + ".gbd");
+    std::string verses = "?";
+    if (size >= 8) {
+      std::ifstream in(path + "/" + name + ".gbd", std::ios::binary);
+      unsigned char header[4] = {};
+      in.read(reinterpret_cast<char*>(header), 4);
+      verses = std::to_string(header[0] | header[1] << 8 | header[2] << 16 | header[3] << 24);
+    }
+    return name + "\t" + verses + "\t" + std::to_string(size) + "\t" + path + "\t" + standing + "\n";
+  };
+  const std::string expected = line("aaa", user, "shown") + line("kjv", install, "shown") +
+                               line("kjv-bible", install, "shown") + line(std::string(30, 'l'), user, "too long") +
+                               line("rv1909", install, "shown") + line("WEB", user, "shown") +
+                               line("web", install, "hidden") + line("web-bible", install, "shown");
+  EXPECT_EQ(list.out, expected);
+  EXPECT_NE(list.out.find("\t5\t"), std::string::npos) << "the user's WEB has the sample's 5 verses";
 }
 
 TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
@@ -451,12 +555,14 @@ TEST(QuillmereDb, CheckSaysWhatFollowsTheCompressedBody) {
 
 TEST(QuillmereDb, HelpForEveryCommandAndUsageErrors) {
   qmtest::TempDir dir;
-  for (const char* command : {"--help", "build --help", "dump --help", "check --help", "search --help"}) {
+  for (const char* command :
+       {"--help", "build --help", "dump --help", "check --help", "search --help", "list --help"}) {
     Result r = RunTool(dir, command);
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind("Usage: quillmere-db", 0), 0u) << command;
   }
-  for (const char* wrong : {"", "frobnicate", "build only-one", "dump", "search x.gbd", "search x.gbd ''"}) {
+  for (const char* wrong :
+       {"", "frobnicate", "build only-one", "dump", "search x.gbd", "search x.gbd ''", "list extra"}) {
     Result r = RunTool(dir, wrong);
     EXPECT_EQ(r.status, 2) << wrong;
     EXPECT_NE(r.err, "") << wrong;

@@ -23,7 +23,9 @@
 #include "tools/quillmere-db/ansi_to_utf8.h"
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_command.h"
+#include "tools/quillmere-db/list_command.h"
 #include "tools/quillmere-db/output_checks.h"
+#include "tools/quillmere-db/output_name.h"
 #include "tools/quillmere-db/replace_file.h"
 #include "tools/quillmere-db/source_file.h"
 
@@ -34,19 +36,22 @@ constexpr const char* kOverview =
     "Builds and inspects Quillmere verse databases (.gbd files).\n"
     "\n"
     "Commands:\n"
-    "  build SOURCE OUT.gbd          make a database from a text file\n"
+    "  build SOURCE OUT              make a database from a text file\n"
     "  dump FILE.gbd                 print every verse: index, tab, text\n"
     "  check FILE.gbd                exit status 0 only for a sound database\n"
     "  search FILE.gbd PHRASE [--match-case]\n"
     "                                print the verses whose words hold PHRASE\n"
-    "  import sword MODULE OUT.gbd   make a database from an installed SWORD module\n"
-    "  import usfm FOLDER OUT.gbd    make a database from a folder of USFM files\n"
+    "  import sword MODULE OUT       make a database from an installed SWORD module\n"
+    "  import usfm FOLDER OUT        make a database from a folder of USFM files\n"
+    "  list                          list the databases the reader shows\n"
     "\n"
+    "OUT is a file (FILE.gbd) or a bare NAME, without folder or dot, which\n"
+    "is written into your own database folder as NAME.gbd.\n"
     "'quillmere-db COMMAND --help' tells more about a command.\n";
 
 constexpr const char* kBuildHelp =
-    "Usage: quillmere-db build SOURCE OUT.gbd\n"
-    "Makes the database OUT.gbd from SOURCE, a UTF-8 text file with one verse\n"
+    "Usage: quillmere-db build SOURCE OUT\n"
+    "Makes the database OUT from SOURCE, a UTF-8 text file with one verse\n"
     "a line: the location, a tab, then the words, for example\n"
     "  Genesis 1:1<TAB>In the beginning, God created the heavens and the earth.\n"
     "Verse 0 is the first line; empty lines are skipped and count for nothing\n"
@@ -58,10 +63,14 @@ constexpr const char* kBuildHelp =
     "to one are refused, naming the lines that repeat. A tab inside the words\n"
     "is stored as a space, with a warning, as are an empty location or empty\n"
     "words. A source may hold at most 64 MiB.\n"
-    "OUT.gbd is written whole or not at all, never over SOURCE, and only as\n"
-    "a regular file: a folder, a device or a FIFO there is refused.\n"
-    "The reader finds databases in its own folder, named with at most 29\n"
-    "characters.\n";
+    "OUT is a file, FILE.gbd, or a bare NAME without folder or dot, written\n"
+    "as NAME.gbd into your own database folder, $XDG_DATA_HOME/quillmere/\n"
+    "databases (~/.local/share/quillmere/databases), made as needed; the\n"
+    "reader lists it beside the installed ones, and yours is shown where a\n"
+    "name is in both. A name the reader cannot take (more than 29 characters,\n"
+    "\"/\", \"\\\" or a control character) is refused before anything is read.\n"
+    "OUT is written whole or not at all, never over SOURCE, and only as a\n"
+    "regular file: a folder, a device or a FIFO there is refused.\n";
 
 constexpr const char* kDumpHelp =
     "Usage: quillmere-db dump FILE.gbd\n"
@@ -152,14 +161,19 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (WantsHelp(args)) return out << kBuildHelp, kExitOk;
   if (args.size() != 2) return Usage(err, kBuildHelp);
   const std::string& sourcePath = args[0];
-  const std::string& outPath = args[1];
+  DatabaseOutput output;
+  std::string error;
+  if (!ResolveDatabaseOutput(args[1], output, error)) {
+    err << "quillmere-db: " << args[1] << ": " << error << "\n";
+    return kExitFailed;
+  }
+  const std::string& outPath = output.path;
   const std::string about = "quillmere-db: " + sourcePath + ": ";
   if (const std::string why = WhyNotAnOutput(outPath); !why.empty()) {
     err << "quillmere-db: " << outPath << ": " << why << "\n";
     return kExitFailed;
   }
   SourceFile source;
-  std::string error;
   if (!ReadSourceFile(sourcePath, source, error)) {
     err << about << error << "\n";
     return kExitFailed;
@@ -171,7 +185,9 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
            "of its own\n";
     return kExitFailed;
   }
-  return WriteDatabase(source.bytes, sourcePath, outPath, out, err);
+  const int status = WriteDatabase(source.bytes, sourcePath, outPath, out, err);
+  if (status == kExitOk && output.usersFolder) TellShadowing(args[1], out);
+  return status;
 }
 
 int Dump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -314,6 +330,7 @@ int RunQuillmereDb(const std::vector<std::string>& args, std::ostream& out, std:
   if (command == "dump") return Dump(rest, out, err);
   if (command == "check") return Check(rest, out, err);
   if (command == "search") return Search(rest, out, err);
+  if (command == "list") return RunList(rest, out, err);
   if (command == "import") return RunImport(rest, out, err);
   err << "quillmere-db: unknown command \"" << command << "\"\n";
   return Usage(err, kOverview);

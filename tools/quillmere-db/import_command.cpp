@@ -11,6 +11,7 @@
 #include "tools/quillmere-db/database_output.h"
 #include "tools/quillmere-db/import_checks.h"
 #include "tools/quillmere-db/output_checks.h"
+#include "tools/quillmere-db/output_name.h"
 #include "tools/quillmere-db/progress_line.h"
 #include "tools/quillmere-db/sword_import.h"
 #include "tools/quillmere-db/usfm_import.h"
@@ -19,10 +20,10 @@
 namespace {
 
 constexpr const char* kImportHelp =
-    "Usage: quillmere-db import sword MODULE OUT.gbd [--daily [--skip-missing]] [--progress]\n"
+    "Usage: quillmere-db import sword MODULE OUT [--daily [--skip-missing]] [--progress]\n"
     "       quillmere-db import sword --list\n"
-    "       quillmere-db import usfm FOLDER OUT.gbd [--daily [--skip-missing]] [--progress]\n"
-    "Makes the database OUT.gbd from a translation on this machine:\n"
+    "       quillmere-db import usfm FOLDER OUT [--daily [--skip-missing]] [--progress]\n"
+    "Makes the database OUT from a translation on this machine:\n"
     "  sword  an installed SWORD module (in /usr/share/sword and ~/.sword; the\n"
     "         folder SWORD_PATH names is read instead of /usr/share/sword), read\n"
     "         with the SWORD library; --list shows the installed Bibles\n"
@@ -43,9 +44,15 @@ constexpr const char* kImportHelp =
     "                  on, N the thousandths done (for a program that shows it)\n"
     "Every character must exist in Windows-1252, the code page of the format; a\n"
     "translation with others is refused, with the number of verses affected and\n"
-    "the first of those characters named. OUT.gbd is replaced only when the whole\n"
-    "database was built, only as a regular file (a folder, a device or a FIFO\n"
-    "there is refused) and never over one of the USFM files read.\n";
+    "the first of those characters named.\n"
+    "OUT is a file, FILE.gbd, or a bare NAME without folder or dot, written as\n"
+    "NAME.gbd into your own database folder, $XDG_DATA_HOME/quillmere/databases\n"
+    "(~/.local/share/quillmere/databases), where the reader finds it; a name\n"
+    "the reader cannot take (more than 29 characters, \"/\", \"\\\" or a control\n"
+    "character) is refused before the translation is read. OUT is replaced\n"
+    "only when the whole database was built, only as a regular file (a folder,\n"
+    "a device or a FIFO there is refused) and never over one of the USFM files\n"
+    "read.\n";
 
 struct Request {
   std::string kind;    // "sword" or "usfm"
@@ -167,6 +174,13 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   if (request.list) return ListBibles(out, err);
   // Checked before the long read of the translation.
+  DatabaseOutput output;
+  if (std::string error; !ResolveDatabaseOutput(request.outPath, output, error)) {
+    err << "quillmere-db: " << request.outPath << ": " << error << "\n";
+    return kExitFailed;
+  }
+  const std::string name = request.outPath;
+  request.outPath = output.path;
   if (const std::string why = WhyNotAnOutput(request.outPath); !why.empty()) {
     err << "quillmere-db: " << request.outPath << ": " << why << "\n";
     return kExitFailed;
@@ -215,5 +229,7 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const SourceLineName lineName = [&verses](size_t line) {
     return line >= 1 && line <= verses.size() ? VerseWhere(verses[line - 1]) : PlainLineName(line);
   };
-  return WriteDatabase(VerseSource(verses), sourceName, request.outPath, out, err, lineName);
+  const int status = WriteDatabase(VerseSource(verses), sourceName, request.outPath, out, err, lineName);
+  if (status == kExitOk && output.usersFolder) TellShadowing(name, out);
+  return status;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "demo_dialog.h"
-#include "platform/backend/run.h"
+#include "platform/backend/sdl_module.h"
+#include "platform/ui/framework/run_application.h"
 
 namespace {
 

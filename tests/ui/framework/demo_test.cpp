@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "tests/ui/demo/demo_dialog.h"
-#include "platform/backend/run.h"
 #include "platform/backend/test_driver.h"
 #include "platform/image/png_io.h"
+#include "platform/ui/framework/run_application.h"
 #include "platform/ui/window/theme.h"
 #include "tests/ui/test_app.h"
 

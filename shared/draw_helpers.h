@@ -1,7 +1,6 @@
 // Drawing helpers shared by the main window and the Bible Index.
 #pragma once
 
-#include "app/verse_title.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/afxgdi.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings_messages.h"
+#include "shared/settings_messages.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/no_database_message.h"
+#include "shared/no_database_message.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,24 +29,26 @@ CString Reason(const CString& path) {
 
 }  // namespace
 
-CString NoDatabaseMessage(const CString& folder, const std::vector<CString>& unreadable) {
-  if (unreadable.empty()) return CString(u"No verse database was found in ") + folder;
+CString NoDatabaseMessage(const DatabaseFolders& folders, const std::vector<CatalogueEntry>& unreadable) {
+  if (unreadable.empty()) {
+    return CString(u"No verse database was found in ") + folders.install + u" or in " + folders.user;
+  }
   // The folder stands apart from the file's name and the reason, so that
   // on the narrow screen a long folder does not hide them.
-  const CString& first = unreadable.front();
-  const CString reason = Reason(DatabasePathIn(folder, first));
+  const CatalogueEntry& first = unreadable.front();
+  const CString reason = Reason(DatabasePathIn(first.folder, first.name));
   if (unreadable.size() == 1) {
-    return CString(u"The verse database ") + first + u".gbd in " + folder +
+    return CString(u"The verse database ") + first.name + u".gbd in " + first.folder +
            u" could not be read: " + reason + u".";
   }
   CString count;
   count.Format(u"%d", static_cast<int>(unreadable.size()));
-  return CString(u"None of the ") + count + u" verse databases in " + folder +
-         u" could be read. The first, " + first + u".gbd: " + reason + u".";
+  return CString(u"None of the ") + count + u" verse databases could be read. The first, " + first.name +
+         u".gbd in " + first.folder + u": " + reason + u".";
 }
 
-CString DatabaseNotOpenedMessage(const CString& folder, const CString& name) {
-  const CString path = DatabasePathIn(folder, name);
+CString DatabaseNotOpenedMessage(const CString& name) {
+  const CString path = DatabasePath(name);
   const CString reason = path.IsEmpty() ? CString(u"it is not a name a database can have") : Reason(path);
   return CString(u"The verse database ") + name + u".gbd could not be opened: " + reason + u".";
 }

@@ -1,4 +1,4 @@
-#include "app/draw_helpers.h"
+#include "shared/draw_helpers.h"
 
 CSize GetTextSize(CDC* pDC, CString& text) {
   SIZE size{0, 0};

@@ -1,5 +1,7 @@
 // The program's entry into the platform: choose a back end, run the
-// application object's InitInstance (and Run when it returns TRUE).
+// application object's InitInstance (and Run when it returns TRUE). It
+// stands above the framework, whose application object it runs, and the
+// back ends, one of which it picks.
 #pragma once
 
 #include <optional>
@@ -45,18 +47,6 @@ inline constexpr int kExitScreenshotFailed = 3;
 // 0 normally, or one of the three above. A screenshot that cannot be
 // written is told on standard error in one line, with the reason.
 int RunApplication(const RunOptions& options);
-
-// Names the program to the desktop (X11's WM_CLASS, Wayland's app id),
-// which ties its window to its desktop entry; without it the window has the
-// executable's name. Called before CanOpenDisplay.
-void SetWindowClass(const std::string& name);
-
-// TRUE when a real window can be opened (a display is reachable); the
-// connection then stays open for the window. `reason` receives a one-line
-// explanation when not. Without SDL_VIDEODRIVER only the displays the
-// environment names are tried (DISPLAY, WAYLAND_DISPLAY, else the graphics
-// device), so that no other driver adds lines of its own.
-bool CanOpenDisplay(std::string* reason = nullptr);
 
 // Parses --scale N, --fullscreen, --rotate 0|90|180|270, --screenshot FILE,
 // --clock HH:MM and --tap X,Y (which may be given more than once) out of

@@ -1,4 +1,4 @@
-#include "platform/backend/run.h"
+#include "platform/ui/framework/run_application.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,13 +78,6 @@ int RunApplication(const RunOptions& options) {
   WindowSystem::Get().Reset();
   SetBackend(nullptr);
   return code;
-}
-
-void SetWindowClass(const std::string& name) {
-  // SDL reads these from the environment when its video driver starts; a
-  // class the user set there is kept.
-  ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 0);
-  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 0);
 }
 
 bool ParseRunArguments(int argc, char** argv, RunOptions& options, std::string* error) {
