@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
@@ -17,7 +18,7 @@ PROGRAM_TARGETS = quillmere quillmere-reader quillmere-db databases
 # What `make install` installs besides: the manual pages and the icons.
 INSTALL_TARGETS = $(PROGRAM_TARGETS) manual-pages desktop-files
 
-.PHONY: all packages configure build program run today test test-asan fuzz bench install docs-pictures deb clean
+.PHONY: all packages configure build program run today test test-asan test-threads fuzz bench install docs-pictures deb clean
 
 all: build
 
@@ -47,17 +48,25 @@ today: program
 # failed; both results are reported, and either failing fails the whole.
 test: packages configure
 	@scripts/ensure-packages scripts/packages-test.txt
-	@normal=passed; sanitized=passed; \
+	@normal=passed; sanitized=passed; threads=passed; \
 	$(MAKE) --no-print-directory build && \
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) || normal=FAILED; \
 	$(MAKE) --no-print-directory test-asan || sanitized=FAILED; \
-	echo "make test: the suite $$normal; under the sanitizers $$sanitized"; \
-	[ $$normal = passed ] && [ $$sanitized = passed ]
+	$(MAKE) --no-print-directory test-threads || threads=FAILED; \
+	echo "make test: the suite $$normal; under the sanitizers $$sanitized; threads under ThreadSanitizer $$threads"; \
+	[ $$normal = passed ] && [ $$sanitized = passed ] && [ $$threads = passed ]
 
 test-asan: packages
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -L unit
+
+# The tests of work done on other threads (labelled "threads"), built and
+# run under ThreadSanitizer: only those tests and what they link are built.
+test-threads: packages
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQM_TSAN=ON -DQM_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target ui_thread_tests
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) -L threads
 
 # libFuzzer targets, each run for FUZZ_SECONDS on a copy of its seed corpus.
 fuzz: packages

@@ -5,6 +5,7 @@
 #include "app/reader_dlg.h"
 #include "db/catalogue.h"
 #include "dialogs/about_dlg.h"
+#include "dialogs/add_bible_dlg.h"
 #include "dialogs/index_dlg.h"
 #include "dialogs/search_dlg.h"
 #include "options/bg_page.h"
@@ -55,6 +56,15 @@ void CReaderDlg::OnSelectBible() {
   if (sheet.DoModal() != IDOK) return;
   m_nFirstLine = 0;
   ChooseDatabase(TRUE, dbPage.m_strDBName);
+}
+
+// "Add Bible...": a SWORD module imported into the user's folder; the one
+// added and chosen to be read is opened as "Select Bible" opens one.
+void CReaderDlg::OnAddBible() {
+  CAddBibleDlg dialog;
+  if (dialog.DoModal() != IDOK || dialog.m_strAddedName.IsEmpty()) return;
+  m_nFirstLine = 0;
+  ChooseDatabase(TRUE, dialog.m_strAddedName);
 }
 
 BOOL CReaderDlg::ChooseDatabase(BOOL bForce, const CString& name) {

@@ -89,6 +89,7 @@ class CReaderDlg : public CDialog, public ReaderSettings {
   afx_msg void OnNotifyAtLogin();
   afx_msg void OnUpdateNotifyAtLogin(CCmdUI* pCmdUI);
   afx_msg void OnSelectBible();
+  afx_msg void OnAddBible();
   afx_msg void OnFontColor(UINT nID);
   afx_msg void OnFontSize(UINT nID);
   afx_msg void OnOrder(UINT nID);

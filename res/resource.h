@@ -11,6 +11,7 @@ inline constexpr UINT IDD_DB_PAGE = 132;
 inline constexpr UINT IDD_SEARCH = 136;
 inline constexpr UINT IDD_ABOUTBOX = 151;
 inline constexpr UINT IDD_BIBLE_INDEX = 153;
+inline constexpr UINT IDD_ADD_BIBLE = 157;
 
 // Controls
 inline constexpr int IDC_VERSE_LIST = 1010;  // the Bible Index's list
@@ -21,6 +22,19 @@ inline constexpr int IDC_MATCH_CASE = 1019;
 inline constexpr int IDC_RESULTS = 1020;
 inline constexpr int IDC_PHRASE = 1021;
 inline constexpr int IDC_RANGE = 1026;
+
+// Controls of the "Add Bible" dialog.
+inline constexpr int IDC_ADD_HEADING = 1040;
+inline constexpr int IDC_ADD_MODULES = 1041;
+inline constexpr int IDC_ADD_NONE = 1042;
+inline constexpr int IDC_ADD_ABOUT = 1043;
+inline constexpr int IDC_ADD_WHOLE = 1044;
+inline constexpr int IDC_ADD_DAILY = 1045;
+inline constexpr int IDC_ADD_NAME = 1046;
+inline constexpr int IDC_ADD = 1047;
+inline constexpr int IDC_ADD_STOP = 1048;
+inline constexpr int IDC_ADD_PROGRESS = 1049;
+inline constexpr int IDC_ADD_STATUS = 1050;
 
 // Controls of the options pages.
 inline constexpr int IDC_FACE = 1002;
@@ -92,5 +106,6 @@ inline constexpr UINT ID_PREV_VERSE_ANY = 32832;
 inline constexpr UINT ID_NEXT_VERSE_ANY = 32833;
 inline constexpr UINT ID_GOTO_TODAY = 32834;
 inline constexpr UINT ID_SELECT_BIBLE = 32853;
+inline constexpr UINT ID_ADD_BIBLE = 32870;
 // The desktop's own: the day's verse as a notification at every login.
 inline constexpr UINT ID_NOTIFY_AT_LOGIN = 32900;

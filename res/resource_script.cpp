@@ -1,5 +1,5 @@
 // The program's resource script: the main window, the options pages, the
-// About box, the Search and the Bible Index, menus 129 and 155 with the menu bars over them, and the
+// About box, the Search, the Bible Index and "Add Bible", menus 129 and 155 with the menu bars over them, and the
 // string table. The pictures and the
 // icon are files beside this one, embedded by the build.
 #include <array>
@@ -113,10 +113,32 @@ constexpr DialogTemplate kIndexDialog{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 140, 166,
     u"Dialog", kDialogPointSize, kDialogFace, kIndexItems};
 
+// ---- Dialog 157: "Add Bible": the SWORD modules installed, what to take
+// of the chosen one and the name it gets; the progress of the import below.
+// The "none installed" text lies over the list and is shown instead of it.
+constexpr std::array<DialogItemTemplate, 12> kAddBibleItems = {{
+    {qm::kStaticClass, u"Bibles installed on this computer:", IDC_ADD_HEADING, 4, 2, 129, 8, SS_LEFT},
+    {qm::kListViewClass, nullptr, IDC_ADD_MODULES, 0, 11, 137, 68,
+     LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP},
+    {qm::kStaticClass, nullptr, IDC_ADD_NONE, 4, 13, 129, 90, SS_LEFT},
+    {qm::kStaticClass, nullptr, IDC_ADD_ABOUT, 4, 81, 129, 17, SS_LEFT},
+    {qm::kButtonClass, u"Whole Bible", IDC_ADD_WHOLE, 4, 100, 58, 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {qm::kButtonClass, u"A verse a day", IDC_ADD_DAILY, 66, 100, 67, 10, BS_AUTORADIOBUTTON},
+    {qm::kStaticClass, u"Name:", IDC_STATIC, 4, 116, 24, 8, SS_LEFT | WS_GROUP},
+    {qm::kEditClass, nullptr, IDC_ADD_NAME, 30, 114, 103, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {qm::kButtonClass, u"Add", IDC_ADD, 4, 130, 62, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+    {qm::kButtonClass, u"Cancel", IDC_ADD_STOP, 71, 130, 62, 14, BS_PUSHBUTTON | WS_TABSTOP},
+    {PROGRESS_CLASS, nullptr, IDC_ADD_PROGRESS, 4, 148, 129, 7, PBS_SMOOTH},
+    {qm::kStaticClass, nullptr, IDC_ADD_STATUS, 4, 156, 129, 8, SS_LEFT},
+}};
+constexpr DialogTemplate kAddBibleDialog{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, 0, 137, 165,
+    u"Add Bible", kDialogPointSize, kDialogFace, kAddBibleItems};
+
 // ---- Menu 129.
 constexpr MenuItemTemplate kSeparator{nullptr, 0, MF_SEPARATOR, {}};
 
-constexpr std::array<MenuItemTemplate, 7> kBibleMenu = {{
+constexpr std::array<MenuItemTemplate, 9> kBibleMenu = {{
     {u"About...", ID_ABOUT, MF_STRING, {}},
     {u"Options...", ID_OPTIONS, MF_STRING, {}},
     kSeparator,
@@ -124,6 +146,8 @@ constexpr std::array<MenuItemTemplate, 7> kBibleMenu = {{
     {u"Send via E-mail...", ID_SEND_EMAIL, MF_STRING, {}},
     kSeparator,
     {u"Exit", ID_APP_EXIT, MF_STRING, {}},
+    kSeparator,
+    {u"Add Bible...", ID_ADD_BIBLE, MF_STRING, {}},
 }};
 
 constexpr std::array<MenuItemTemplate, 3> kFontColorMenu = {{
@@ -198,6 +222,8 @@ const qm::ResourceRegistrar kRegisterSearchDialog(RT_DIALOG, IDD_SEARCH, &kSearc
                                                   sizeof kSearchDialog);
 const qm::ResourceRegistrar kRegisterIndexDialog(RT_DIALOG, IDD_BIBLE_INDEX, &kIndexDialog,
                                                  sizeof kIndexDialog);
+const qm::ResourceRegistrar kRegisterAddBibleDialog(RT_DIALOG, IDD_ADD_BIBLE, &kAddBibleDialog,
+                                                     sizeof kAddBibleDialog);
 const qm::ResourceRegistrar kRegisterFontPage(RT_DIALOG, IDD_FONT_PAGE, &kFontPage, sizeof kFontPage);
 const qm::ResourceRegistrar kRegisterBackgroundPage(RT_DIALOG, IDD_BG_PAGE, &kBackgroundPage,
                                                     sizeof kBackgroundPage);

@@ -65,6 +65,9 @@ class Backend {
   // Shows the pointer as busy (an hourglass or a watch) or as the usual
   // arrow; it changes at once, also while the program computes.
   virtual void SetWaitCursor(bool /*busy*/) {}
+  // Ends a Wait under way at once, from any thread (a message was posted
+  // from another thread). A back end whose Wait never blocks needs nothing.
+  virtual void Wake() {}
   // The clipboard's text. A back end with a desktop uses the desktop's
   // clipboard, shared with the other programs; one without keeps a
   // clipboard of its own for the program.

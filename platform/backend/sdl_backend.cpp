@@ -442,6 +442,13 @@ Backend::WaitResult SdlBackend::Wait(int timeoutMs, std::vector<InputEvent>& eve
   return events.size() > before ? WaitResult::kEvents : WaitResult::kTimeout;
 }
 
+// SDL's queue may be pushed to from any thread, and a push ends its wait.
+void SdlBackend::Wake() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+
 std::int64_t SdlBackend::NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())

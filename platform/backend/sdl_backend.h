@@ -33,6 +33,7 @@ class SdlBackend final : public Backend {
   void SetIcon(HICON icon) override;
   // SDL's system cursors: the watch and the arrow.
   void SetWaitCursor(bool busy) override;
+  void Wake() override;
   // The desktop's clipboard, through SDL.
   std::u16string ClipboardText() override;
   void SetClipboardText(const std::u16string& text) override;

@@ -208,6 +208,20 @@ TestDriver& TestDriver::Wait(int milliseconds) {
   return *this;
 }
 
+TestDriver& TestDriver::WaitUntil(std::function<bool()> done, int quietLimitMs) {
+  backend_->Push(Step(WaitStep(backend_.get(), std::move(done), quietLimitMs)));
+  return *this;
+}
+
+// Runs again, first in the script, after the loop has taken and handled
+// what the other thread posted.
+std::function<void()> TestDriver::WaitStep(HeadlessBackend* backend, std::function<bool()> done, int quietLimitMs) {
+  return [backend, done = std::move(done), quietLimitMs] {
+    if (done() || !WindowSystem::Get().WaitForPostFromOtherThread(quietLimitMs)) return;
+    backend->PushFront(Step(WaitStep(backend, done, quietLimitMs)));
+  };
+}
+
 void TestDriver::RunUntilIdle() { WindowSystem::Get().PumpUntilIdle(); }
 
 bool TestDriver::WaitCursorShown() const { return backend_->waitCursor(); }

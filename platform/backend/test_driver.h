@@ -79,6 +79,11 @@ class TestDriver {
   TestDriver& Then(std::function<void()> step);
   // Moves the clock on (timers fire, the navigation bar's time changes).
   TestDriver& Wait(int milliseconds);
+  // Holds the script until `done` holds, checked now and after each
+  // message another thread posts has been handled (and painted). It gives
+  // up when no such message came for `quietLimitMs`, and the script goes
+  // on (the test's checks then fail).
+  TestDriver& WaitUntil(std::function<bool()> done, int quietLimitMs = 60000);
 
   // Sets the clock to a local date and time.
   void SetLocalTime(int year, int month, int day, int hour, int minute);
@@ -94,6 +99,8 @@ class TestDriver {
   bool SaveScreenshot(const std::string& path) const;
 
  private:
+  static std::function<void()> WaitStep(HeadlessBackend* backend, std::function<bool()> done, int quietLimitMs);
+
   std::unique_ptr<HeadlessBackend> backend_;
   int unresolvedTaps_ = 0;
 };

@@ -52,7 +52,8 @@ TEST_F(ReaderMenuTest, MenuBarHoldsTheThreePopupsInOrder) {
   EXPECT_EQ(buttons, 3);
   EXPECT_EQ(bible, (std::vector<std::string>{"About... 32779", "Options... 32778", "-",
                                              "Send via Infrared... 32777",
-                                             "Send via E-mail... 32776", "-", "Exit 57665"}));
+                                             "Send via E-mail... 32776", "-", "Exit 57665", "-",
+                                             "Add Bible... 32870"}));
   EXPECT_EQ(view, (std::vector<std::string>{
                       "Font Color >", "  Red 32788", "  Green 32789", "  Blue 32790",
                       "Font Size >", "  Large 32786", "  Normal 32785", "  Small 32784", "-",

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -338,6 +339,26 @@ TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup)
             "3\t(Juan 3:16-17) Porque de tal manera am\xC3\xB3 Dios al mundo,\n"
             "4\t(Judas 1:1) Judas, siervo de Jesucristo.\n"
             "5\t(Apocalipsis 22:21) La gracia sea con todos. Am\xC3\xA9n.\n");
+
+  // --progress: lines for a program to read, the thousandths read growing
+  // from the first book on, then the tool's own line; the same database.
+  Result told = RunTool(dir_, "import sword QMPrueba " + ShellQuote(dir_ / "told.gbd") + " --progress", dir_.path());
+  ASSERT_EQ(told.status, 0) << told.err;
+  std::vector<int> thousandths;
+  std::string other;
+  std::istringstream lines(told.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("progress ")) {
+      thousandths.push_back(std::stoi(line.substr(9)));
+    } else {
+      other += line + "\n";
+    }
+  }
+  ASSERT_GE(thousandths.size(), 2u) << told.out;
+  EXPECT_EQ(thousandths.front(), 0);
+  EXPECT_TRUE(std::ranges::is_sorted(thousandths) && thousandths.back() <= 1000) << told.out;
+  EXPECT_EQ(other.rfind(dir_ / "told.gbd" + ": 6 verses, ", 0), 0u) << other;
+  EXPECT_EQ(Dump(dir_, dir_ / "told.gbd"), Dump(dir_, dir_ / "prueba.gbd"));
 
   Result missing = RunTool(dir_, "import sword NoSuchBible " + ShellQuote(dir_ / "x.gbd"), dir_.path());
   EXPECT_EQ(missing.status, 1);

@@ -20,9 +20,9 @@
 namespace {
 
 constexpr const char* kImportHelp =
-    "Usage: quillmere-db import sword MODULE OUT [--daily [--skip-missing]]\n"
+    "Usage: quillmere-db import sword MODULE OUT [--daily [--skip-missing]] [--progress]\n"
     "       quillmere-db import sword --list\n"
-    "       quillmere-db import usfm FOLDER OUT [--daily [--skip-missing]]\n"
+    "       quillmere-db import usfm FOLDER OUT [--daily [--skip-missing]] [--progress]\n"
     "Makes the database OUT from a translation on this machine:\n"
     "  sword  an installed SWORD module (in /usr/share/sword and ~/.sword; the\n"
     "         folder SWORD_PATH names is read instead of /usr/share/sword), read\n"
@@ -40,6 +40,8 @@ constexpr const char* kImportHelp =
     "  --skip-missing  with --daily: a reference the translation lacks is left out\n"
     "                  and its day shows the verse of the day before, so that\n"
     "                  every later day keeps its own verse\n"
+    "  --progress      a line \"progress N\" on standard output as the reading goes\n"
+    "                  on, N the thousandths done (for a program that shows it)\n"
     "Every character must exist in Windows-1252, the code page of the format; a\n"
     "translation with others is refused, with the number of verses affected and\n"
     "the first of those characters named.\n"
@@ -59,6 +61,7 @@ struct Request {
   bool list = false;
   bool daily = false;
   bool skipMissing = false;
+  bool progressLines = false;
 };
 
 bool ParseRequest(const std::vector<std::string>& args, Request& request) {
@@ -70,6 +73,8 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
       request.daily = true;
     } else if (a == "--skip-missing") {
       request.skipMissing = true;
+    } else if (a == "--progress") {
+      request.progressLines = true;
     } else if (a.starts_with("--")) {
       return false;
     } else {
@@ -78,7 +83,9 @@ bool ParseRequest(const std::vector<std::string>& args, Request& request) {
   }
   if (plain.empty() || (plain[0] != "sword" && plain[0] != "usfm")) return false;
   request.kind = plain[0];
-  if (request.list) return request.kind == "sword" && plain.size() == 1 && !request.daily && !request.skipMissing;
+  if (request.list)
+    return request.kind == "sword" && plain.size() == 1 && !request.daily && !request.skipMissing &&
+           !request.progressLines;
   if (plain.size() != 3 || (request.skipMissing && !request.daily)) return false;
   request.source = plain[1];
   request.outPath = plain[2];
@@ -188,9 +195,9 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   ProgressLine progress(&terminalErr == &std::cerr && ::isatty(STDERR_FILENO) == 1 ? &terminalErr : nullptr);
   ImportedBible bible;
   std::string error;
-  const bool read = request.kind == "sword"
-                        ? ImportSwordBible(request.source, progress.Callback(), bible, error)
-                        : ImportUsfmFolder(request.source, progress.Callback(), bible, error);
+  const ImportProgress told = request.progressLines ? ProgressLines(out, progress.Callback()) : progress.Callback();
+  const bool read = request.kind == "sword" ? ImportSwordBible(request.source, told, bible, error)
+                                            : ImportUsfmFolder(request.source, told, bible, error);
   progress.Clear();
   const std::string sourceName = request.kind == "sword" ? "SWORD module " + request.source : request.source;
   for (const auto& notice : bible.notices) err << "quillmere-db: warning: " << notice << "\n";

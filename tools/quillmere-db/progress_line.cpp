@@ -15,6 +15,17 @@ ImportProgress ProgressLine::Callback() {
   };
 }
 
+ImportProgress ProgressLines(std::ostream& out, ImportProgress also) {
+  return [&out, also = std::move(also), told = -1](double done, const std::string& what) mutable {
+    const int thousandths = static_cast<int>(std::lround(std::clamp(done, 0.0, 1.0) * 1000));
+    if (thousandths > told) {
+      out << "progress " << thousandths << "\n" << std::flush;
+      told = thousandths;
+    }
+    if (also) also(done, what);
+  };
+}
+
 void ProgressLine::Clear() {
   if (!drawn_) return;
   *terminal_ << "\r\x1b[K" << std::flush;

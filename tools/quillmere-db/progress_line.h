@@ -22,3 +22,9 @@ class ProgressLine {
   std::ostream* terminal_;
   bool drawn_ = false;
 };
+
+// For a program that shows the progress itself: a line "progress N" on
+// `out` each time N, the thousandths of the work done (0 to 1000), grows,
+// then whatever `also` does.
+ImportProgress ProgressLines(std::ostream& out, ImportProgress also);
+

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/window/winuser.h"
 
 // ---- List view styles --------------------------------------------------------

@@ -11,6 +11,7 @@ void InitCommonControls() {
     RegisterComboBoxClass();
     RegisterTabControlClass();
     RegisterListViewClass();
+    RegisterProgressClass();
     return true;
   }();
   (void)registered;

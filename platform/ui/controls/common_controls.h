@@ -1,5 +1,5 @@
 // The common controls' window classes: static texts, buttons, edits, list
-// boxes, combo boxes, tab controls and list views.
+// boxes, combo boxes, tab controls, list views and progress bars.
 #pragma once
 
 namespace qm {
@@ -16,5 +16,6 @@ void RegisterListBoxClass();
 void RegisterComboBoxClass();
 void RegisterTabControlClass();
 void RegisterListViewClass();
+void RegisterProgressClass();
 
 }  // namespace qm

@@ -23,6 +23,7 @@ inline constexpr const char16_t* kListBoxClass = u"ListBox";
 inline constexpr const char16_t* kComboBoxClass = u"ComboBox";
 inline constexpr const char16_t* kListViewClass = u"SysListView32";
 inline constexpr const char16_t* kTabControlClass = u"SysTabControl32";
+inline constexpr const char16_t* kProgressClass = u"msctls_progress32";
 
 // One control of a dialog. Position and size are in dialog units.
 struct DialogItemTemplate {

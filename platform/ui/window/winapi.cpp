@@ -64,6 +64,13 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Another thread may not look at the windows: its message is checked
+  // when the window thread takes it.
+  if (!Ws().OnWindowThread()) {
+    if (hwnd == nullptr) return FALSE;
+    Ws().PostFromOtherThread(hwnd, message, wParam, lParam);
+    return TRUE;
+  }
   Window* w = ToWindow(hwnd);
   if (!w) return FALSE;
   Ws().Post(w, message, wParam, lParam);

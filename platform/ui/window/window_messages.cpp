@@ -24,6 +24,14 @@ void WindowSystem::Post(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   posted_.push_back(MSG{w, message, wParam, lParam, 0, POINT{0, 0}});
 }
 
+void WindowSystem::PostFromOtherThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  crossPosts_.Push(MSG{hwnd, message, wParam, lParam, 0, POINT{0, 0}});
+}
+
+void WindowSystem::SetWaker(Backend* backend) {
+  crossPosts_.SetWaker(backend ? std::function<void()>([backend] { backend->Wake(); }) : std::function<void()>());
+}
+
 void WindowSystem::PostQuit(int code) {
   quit_ = true;
   quitCode_ = code;
@@ -35,6 +43,7 @@ const MSG* WindowSystem::CurrentMessage() const {
 
 WindowSystem::PumpResult WindowSystem::PumpOne() {
   if (quit_) return PumpResult::kQuit;
+  for (const MSG& m : crossPosts_.TakeAll()) posted_.push_back(m);
   if (!posted_.empty()) {
     MSG m = posted_.front();
     posted_.pop_front();

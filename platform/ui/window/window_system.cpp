@@ -91,6 +91,7 @@ const WindowClass* FindWindowClass(std::u16string_view name) {
 
 void SetBackend(Backend* backend) {
   g_backend = backend;
+  WindowSystem::Get().SetWaker(backend);
   SetDeviceScale(backend ? backend->DeviceScale() : 1);
   WindowSystem::Get().FollowDeviceScale();
 }
@@ -271,6 +272,7 @@ void WindowSystem::Reset() {
   }
   navBar_ = menuStrip_ = nullptr;
   posted_.clear();
+  crossPosts_.TakeAll();
   input_.clear();
   timers_.clear();
   children_.clear();

@@ -9,12 +9,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/surface.h"
 #include "platform/ui/window/bound_object.h"
+#include "platform/ui/window/cross_thread_posts.h"
 #include "platform/ui/window/winuser.h"
 
 namespace qm {
@@ -141,6 +143,17 @@ class WindowSystem {
   // ---- messages
   LRESULT Send(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
   void Post(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether the calling thread is the one that runs the windows (the one
+  // that first used the window system).
+  bool OnWindowThread() const { return std::this_thread::get_id() == thread_; }
+  // From any other thread: queued for the window thread, which takes it
+  // before anything else and drops it if the window is gone by then.
+  void PostFromOtherThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Blocks the window thread until another thread has posted, or
+  // `timeoutMs` passed (tests that wait for a worker's message).
+  bool WaitForPostFromOtherThread(int timeoutMs) { return crossPosts_.WaitForAny(timeoutMs); }
+  // The back end's Wake, for posts from other threads; null for none.
+  void SetWaker(Backend* backend);
   void PostQuit(int code);
   bool QuitPosted() const { return quit_; }
   int QuitCode() const { return quitCode_; }
@@ -232,6 +245,8 @@ class WindowSystem {
   Window* menuStrip_ = nullptr;
 
   std::deque<MSG> posted_;
+  CrossThreadPosts crossPosts_;
+  std::thread::id thread_ = std::this_thread::get_id();
   std::deque<InputEvent> input_;
   std::vector<MSG> dispatchStack_;
   bool quit_ = false;
