@@ -2,9 +2,11 @@
 // Started by quillmere with its arguments.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/reader_app.h"
+#include "app/start_beside_display.h"
 #include "app/stored_today.h"
 #include "platform/backend/run.h"
 #include "platform/base/codepage.h"
@@ -38,8 +40,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmere: %s (see quillmere --help)\n", error.c_str());
     return 2;
   }
+  std::optional<StartBesideDisplay> beside;
   if (options.screenshotPath.empty()) {
     qm::SetWindowClass(kWindowClass);
+    // Started before the display, so as to run beside its start.
+    beside.emplace();
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
       std::fprintf(stderr, "quillmere: no window can be opened (%s); here is the day's verse instead.\n",
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
       return qm::kExitScreenshotFailed;
     }
   }
+  // Over before the reader measures its first text.
+  if (beside) beside->Join();
   // A screenshot that could not be written is told there, in one line.
   return qm::RunApplication(options);
 }
