@@ -138,10 +138,9 @@ BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx,
   // Source = target + offset, both surfaces of one scale: the offset of two
   // points that lie on their surfaces is smaller than either surface.
   const int n = ds.scale();
-  const long long offsetX = (static_cast<long long>(sx) - x) * n + src->LogicalOffset().x * n -
-                            static_cast<long long>(dst->LogicalOffset().x) * n;
-  const long long offsetY = (static_cast<long long>(sy) - y) * n + src->LogicalOffset().y * n -
-                            static_cast<long long>(dst->LogicalOffset().y) * n;
+  const POINT srcOrigin = src->LogicalOffset(), dstOrigin = dst->LogicalOffset();
+  const long long offsetX = (static_cast<long long>(sx) - x + srcOrigin.x - dstOrigin.x) * n;
+  const long long offsetY = (static_cast<long long>(sy) - y + srcOrigin.y - dstOrigin.y) * n;
   if (std::abs(offsetX) > kDeviceCoordinateLimit || std::abs(offsetY) > kDeviceCoordinateLimit) return TRUE;
   const int offX = static_cast<int>(offsetX);
   const int offY = static_cast<int>(offsetY);
