@@ -3,7 +3,8 @@
  * then: once a window has been mapped, the first drawing the display
  * reports (a DAMAGE event on the root window, which sees every window's
  * drawing) is that frame. Then the program is killed.
- * Prints: MS_TO_FRAME PAGE_FAULTS MS_TO_MAP
+ * Prints: MS_TO_FRAME PAGE_FAULTS MS_TO_MAP PROCESSOR_MS (user and system
+ * time of all its threads, which a busy machine's waiting leaves out)
  * Usage: window_shown PROGRAM [ARGUMENT...]   (with DISPLAY set) */
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
   int status = 0;
   struct rusage usage;
   wait4(pid, &status, 0, &usage);
-  printf("%.3f %ld %.3f\n", shown, usage.ru_minflt + usage.ru_majflt, mapped);
+  const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  printf("%.3f %ld %.3f %.3f\n", shown, usage.ru_minflt + usage.ru_majflt, mapped, cpu);
   XDamageDestroy(display, damage);
   XCloseDisplay(display);
   return 0;
