@@ -426,20 +426,21 @@ void Fill(HDC dc, long long left, long long top, long long right, long long bott
 // else lands on it.
 TEST(DeviceScale, FarCoordinatesDrawWhatTheyCoverAtEveryScale) {
   constexpr long long kFar = 400'000'000;  // past int's end at scales 6 and up
+  enum class Expect { kAllRed, kAllInverted, kUntouched };
   struct Case {
     const char* name;
     std::function<void(HDC, int scale)> draw;
-    bool covers;  // true: every pixel red; false: none
+    Expect expect;
   };
   const std::vector<Case> cases = {
-      {"covering FillRect", [](HDC dc, int) { Fill(dc, -kFar, -kFar, kFar, kFar); }, true},
-      {"FillRect of all int", [](HDC dc, int) { Fill(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, true},
+      {"covering FillRect", [](HDC dc, int) { Fill(dc, -kFar, -kFar, kFar, kFar); }, Expect::kAllRed},
+      {"FillRect of all int", [](HDC dc, int) { Fill(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, Expect::kAllRed},
       {"covering clip, then FillRect",
        [](HDC dc, int) {
          IntersectClipRect(dc, -kFar, -kFar, kFar, kFar);
          Fill(dc, 0, 0, 40, 30);
        },
-       true},
+       Expect::kAllRed},
       {"covering PatBlt",
        [](HDC dc, int) {
          HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
@@ -447,29 +448,28 @@ TEST(DeviceScale, FarCoordinatesDrawWhatTheyCoverAtEveryScale) {
                 static_cast<int>(2 * kFar), DSTINVERT);
          SelectObject(dc, old);
        },
-       false},  // inverted white is black: checked below as "not white"
+       Expect::kAllInverted},
       {"FillRect past int's end",
        [](HDC dc, int scale) {
          const long long x = WrappingX(scale);
          Fill(dc, x, 0, std::min<long long>(x + 5, INT_MAX), 30);
        },
-       false},
+       Expect::kUntouched},
       {"SetPixel past int's end",
        [](HDC dc, int scale) {
          EXPECT_EQ(SetPixel(dc, WrappingX(scale), 0, RGB(255, 0, 0)), static_cast<COLORREF>(CLR_INVALID));
        },
-       false},
+       Expect::kUntouched},
       {"FillRect moved by the viewport past int's end",
        [](HDC dc, int scale) {
          SetViewportOrgEx(dc, WrappingX(scale), 0, nullptr);
          Fill(dc, 0, 0, 5, 30);
        },
-       false},
+       Expect::kUntouched},
   };
   for (int scale = 1; scale <= kMaxDeviceScale; ++scale) {
     for (const Case& c : cases) {
       const Surface drawn = Drawn(scale, [&](HDC dc) { c.draw(dc, scale); });
-      const bool inverted = std::string(c.name) == "covering PatBlt";
       int red = 0, white = 0;
       for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
@@ -478,12 +478,10 @@ TEST(DeviceScale, FarCoordinatesDrawWhatTheyCoverAtEveryScale) {
         }
       }
       const int all = drawn.width() * drawn.height();
-      if (inverted) {
-        EXPECT_EQ(white, 0) << c.name << " at scale " << scale;
-      } else if (c.covers) {
-        EXPECT_EQ(red, all) << c.name << " at scale " << scale;
-      } else {
-        EXPECT_EQ(white, all) << c.name << " at scale " << scale;
+      switch (c.expect) {
+        case Expect::kAllRed: EXPECT_EQ(red, all) << c.name << " at scale " << scale; break;
+        case Expect::kAllInverted: EXPECT_EQ(white, 0) << c.name << " at scale " << scale; break;
+        case Expect::kUntouched: EXPECT_EQ(white, all) << c.name << " at scale " << scale; break;
       }
     }
   }
