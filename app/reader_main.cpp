@@ -43,14 +43,15 @@ int main(int argc, char** argv) {
   std::optional<StartBesideDisplay> beside;
   if (options.screenshotPath.empty()) {
     qm::SetWindowClass(kWindowClass);
-    // Started before the display, so as to run beside its start.
-    beside.emplace();
     std::string reason;
     if (!qm::CanOpenDisplay(&reason)) {
       std::fprintf(stderr, "quillmere: no window can be opened (%s); here is the day's verse instead.\n",
                    reason.c_str());
       return PrintTodayOfStoredDatabase();
     }
+    // Started once SDL is loaded and connected, so as to run beside the
+    // window's making rather than contend with the loading of libraries.
+    beside.emplace();
   } else {
     options.kind = qm::RunOptions::Kind::kHeadless;
     // Said before anything is painted, rather than after in silence.
@@ -61,8 +62,6 @@ int main(int argc, char** argv) {
       return qm::kExitScreenshotFailed;
     }
   }
-  // Over before the reader measures its first text.
-  if (beside) beside->Join();
   // A screenshot that could not be written is told there, in one line.
   return qm::RunApplication(options);
 }

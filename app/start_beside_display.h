@@ -1,9 +1,10 @@
 // Work of the reader's start that needs no display, done on a thread of its
-// own while the calling thread starts the display (SDL and the window
-// system, which stay on the calling thread): fontconfig's start, which
-// reads its configuration and caches. Only self-contained work runs there;
-// it is over once Join returns (or the object is destroyed), before the
-// first text is measured.
+// own while the calling thread makes the window (SDL and the window system
+// stay on the calling thread): fontconfig's start, which reads its
+// configuration and caches. Only that self-contained work runs there, and
+// the first font call waits until it is over (fontconfig is started once,
+// and a caller meanwhile waits for that start to finish). Join, or the
+// destructor, waits for the thread itself.
 #pragma once
 
 #include <thread>
