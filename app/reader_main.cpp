@@ -2,10 +2,12 @@
 // Started by quillmere with its arguments.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/reader_app.h"
+#include "app/start_beside_display.h"
 #include "app/stored_today.h"
 #include "platform/backend/sdl_module.h"
 #include "platform/base/codepage.h"
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmere: %s (see quillmere --help)\n", error.c_str());
     return 2;
   }
+  std::optional<StartBesideDisplay> beside;
   if (options.screenshotPath.empty()) {
     qm::SetWindowClass(kWindowClass);
     std::string reason;
@@ -70,6 +73,9 @@ int main(int argc, char** argv) {
                    reason.c_str());
       return PrintTodayOfStoredDatabase();
     }
+    // Started once SDL is loaded and connected, so as to run beside the
+    // window's making rather than contend with the loading of libraries.
+    beside.emplace();
   } else {
     options.kind = qm::RunOptions::Kind::kHeadless;
     // Said before anything is painted, rather than after in silence.

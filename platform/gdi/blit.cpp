@@ -1,5 +1,6 @@
 // Copies between device contexts: BitBlt and the averaging StretchBlt.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,10 +23,19 @@ Span SpanOf(int i, int srcStart, int srcLength, int length, int srcLimit) {
   return Span{std::max(first, 0), std::min(last, srcLimit)};
 }
 
+std::uint32_t Combine(DWORD rop, std::uint32_t s, std::uint32_t d) {
+  switch (rop) {
+    case SRCPAINT: return s | d;
+    case SRCAND: return s & d;
+    case SRCINVERT: return (s ^ d) & kPixelRgbMask;
+    default: return s;
+  }
+}
+
 }  // namespace
 
 void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RECT& to,
-                    const RECT& clip) {
+                    const RECT& clip, DWORD rop) {
   const int dw = to.right - to.left, dh = to.bottom - to.top;
   const int sw = from.right - from.left, sh = from.bottom - from.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
@@ -56,7 +66,8 @@ void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RE
         }
       }
       const std::uint32_t n = static_cast<std::uint32_t>((vy.last - vy.first) * (vx.last - vx.first));
-      out[x] = (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n);
+      const std::uint32_t mean = (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n);
+      out[x] = Combine(rop, mean, out[x]);
     }
   }
 }
@@ -100,15 +111,6 @@ bool PatternOnly(DWORD rop) {
   return rop == PATCOPY || rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT;
 }
 
-std::uint32_t Combine(DWORD rop, std::uint32_t s, std::uint32_t d) {
-  switch (rop) {
-    case SRCPAINT: return s | d;
-    case SRCAND: return s & d;
-    case SRCINVERT: return (s ^ d) & kPixelRgbMask;
-    default: return s;
-  }
-}
-
 }  // namespace
 
 BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx, int sy,
@@ -120,28 +122,28 @@ BOOL BitBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int sx,
   if (!dst || !src || width <= 0 || height <= 0) return FALSE;
   Surface& ds = dst->surface();
   Surface& ss = src->surface();
+  const long long right = static_cast<long long>(x) + width, bottom = static_cast<long long>(y) + height;
   if (ss.scale() != ds.scale()) {
     // Pixels of another scale (a bitmap made from given pixels, say) are
-    // first brought to the target's: enlarged by repeating, reduced by
-    // averaging; then combined as usual.
-    const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(sx + width), src->DevY(sy + height)};
-    const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
-    if (rop == SRCCOPY) {
-      StretchAverage(ss, from, ds, to, dst->ClipRect());
-      return TRUE;
-    }
-    Surface converted = Surface::Scaled(width, height, ds.scale());
-    const RECT all{0, 0, converted.width(), converted.height()};
-    StretchAverage(ss, from, converted, all, all);
-    HDC temp = CreateSurfaceDC(converted, POINT{0, 0}, RECT{0, 0, width, height});
-    const BOOL done = BitBlt(hdcDst, x, y, width, height, temp, 0, 0, rop);
-    DeleteDC(temp);
-    return done;
+    // brought to the target's as they are combined, only where the target
+    // is drawn: enlarged by repeating, reduced by averaging.
+    const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(static_cast<long long>(sx) + width),
+                    src->DevY(static_cast<long long>(sy) + height)};
+    const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(right), dst->DevY(bottom)};
+    StretchAverage(ss, from, ds, to, dst->ClipRect(), rop);
+    return TRUE;
   }
   // Target rectangle clipped, then narrowed to what the source can supply.
-  RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
-  const int offX = src->DevX(sx) - to.left;  // source = target + offset
-  const int offY = src->DevY(sy) - to.top;
+  RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(right), dst->DevY(bottom)};
+  // Source = target + offset, both surfaces of one scale: the offset of two
+  // points that lie on their surfaces is smaller than either surface.
+  const int n = ds.scale();
+  const POINT srcOrigin = src->LogicalOffset(), dstOrigin = dst->LogicalOffset();
+  const long long offsetX = (static_cast<long long>(sx) - x + srcOrigin.x - dstOrigin.x) * n;
+  const long long offsetY = (static_cast<long long>(sy) - y + srcOrigin.y - dstOrigin.y) * n;
+  if (std::abs(offsetX) > kDeviceCoordinateLimit || std::abs(offsetY) > kDeviceCoordinateLimit) return TRUE;
+  const int offX = static_cast<int>(offsetX);
+  const int offY = static_cast<int>(offsetY);
   const RECT clip = dst->ClipRect();
   const RECT supply{-offX, -offY, ss.width() - offX, ss.height() - offY};
   if (!IntersectRect(&to, &to, &clip) || !IntersectRect(&to, &to, &supply)) return TRUE;
@@ -176,8 +178,10 @@ BOOL StretchBlt(HDC hdcDst, int x, int y, int width, int height, HDC hdcSrc, int
   if (!dst || !src || rop != SRCCOPY) return FALSE;
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
   Surface& ds = dst->surface();
-  const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(x + width), dst->DevY(y + height)};
-  const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(sx + sw), src->DevY(sy + sh)};
+  const RECT to{dst->DevX(x), dst->DevY(y), dst->DevX(static_cast<long long>(x) + width),
+                dst->DevY(static_cast<long long>(y) + height)};
+  const RECT from{src->DevX(sx), src->DevY(sy), src->DevX(static_cast<long long>(sx) + sw),
+                  src->DevY(static_cast<long long>(sy) + sh)};
   if (&ds == &src->surface()) {
     const Surface copy = ds;
     StretchAverage(copy, from, ds, to, dst->ClipRect());

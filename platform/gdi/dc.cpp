@@ -75,8 +75,8 @@ Surface& DeviceContext::surface() {
 
 RECT DeviceContext::ClipRect() {
   Surface& s = surface();
-  const RECT base{baseClip_.left * scale_, baseClip_.top * scale_, baseClip_.right * scale_,
-                  baseClip_.bottom * scale_};
+  const RECT base{ToDevice(baseClip_.left, scale_), ToDevice(baseClip_.top, scale_),
+                  ToDevice(baseClip_.right, scale_), ToDevice(baseClip_.bottom, scale_)};
   RECT r = IsMemory() ? RECT{0, 0, s.width(), s.height()}
                       : Intersect(base, RECT{0, 0, s.width(), s.height()});
   if (state.hasClip) r = Intersect(r, state.clip);

@@ -2,11 +2,21 @@
 // colours, modes, origin and clip.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/objects.h"
 
 namespace qm {
+
+// Device coordinates beyond this, either way, lie off every surface; the sum
+// or difference of two of them still fits in an int.
+inline constexpr int kDeviceCoordinateLimit = 1 << 29;
+
+// `logical` times `scale`, clamped to +-kDeviceCoordinateLimit.
+inline int ToDevice(long long logical, int scale) {
+  return static_cast<int>(std::clamp<long long>(logical * scale, -kDeviceCoordinateLimit, kDeviceCoordinateLimit));
+}
 
 struct DcState {
   HFONT font = nullptr;
@@ -33,9 +43,12 @@ class DeviceContext : public HDC__ {
   Surface& surface();
   // Device pixels per logical pixel: the surface's scale.
   int Scale() const { return scale_; }
-  // Device coordinates (the surface's own pixels) of a logical point.
-  int DevX(int x) const { return (x + origin_.x + state.viewport.x) * scale_; }
-  int DevY(int y) const { return (y + origin_.y + state.viewport.y) * scale_; }
+  // Device coordinates (the surface's own pixels) of a logical point,
+  // computed wide and held within +-kDeviceCoordinateLimit (far outside any
+  // surface), so that a coordinate near the end of int neither wraps round
+  // onto the surface nor makes a covering rectangle empty.
+  int DevX(long long x) const { return ToDevice(x + origin_.x + state.viewport.x, scale_); }
+  int DevY(long long y) const { return ToDevice(y + origin_.y + state.viewport.y, scale_); }
   RECT DevRect(const RECT& r) const { return RECT{DevX(r.left), DevY(r.top), DevX(r.right), DevY(r.bottom)}; }
   POINT LogicalOffset() const { return POINT{origin_.x + state.viewport.x, origin_.y + state.viewport.y}; }
   // The rectangle drawing may touch, device coordinates (maybe empty).

@@ -62,6 +62,12 @@ FcConfig* Config() {
   return config;
 }
 
+}  // namespace
+
+void StartFontMatching() { Config(); }
+
+namespace {
+
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };

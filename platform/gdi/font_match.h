@@ -16,6 +16,12 @@ struct FaceMatch {
   bool italic = false;    // the file's own slant is italic or oblique
 };
 
+// Starts fontconfig: reads its configuration and its caches, some
+// milliseconds that the first font would otherwise wait for. Self-contained
+// and safe on any thread (a program starts it on one of its own while its
+// display starts); a font call made meanwhile waits for it to finish.
+void StartFontMatching();
+
 // The file for a face name, weight and slant. The device's classic names
 // map to metric-compatible families; unknown names fall back to a sans face.
 // False only when fontconfig finds no font at all.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,20 @@ Surface* SurfaceOfDC(HDC hdc);
 // Moves the context to another origin and clip on the same surface, as the
 // window system does when it reuses a context; resets the viewport origin.
 BOOL ResetSurfaceDC(HDC hdc, POINT origin, const RECT& clip);
+
+// A point in screen pixels, to fractions of one: (0, 0) is the top left
+// corner of pixel (0, 0), and (0.5, 0.5) its centre.
+struct PointF {
+  double x = 0;
+  double y = 0;
+};
+// Fills the polygon through `points` (logical coordinates, as fractions)
+// with `color`, traced in device pixels: a device pixel is filled when its
+// centre lies inside (even-odd), or on an edge to its left or above it. So
+// a small shape (an arrow head, a check mark) keeps its outline at every
+// device scale rather than becoming blocks; at scale 1 it covers the screen
+// pixels whose centres it holds. No pen is drawn.
+BOOL FillPolygon(HDC hdc, std::span<const PointF> points, COLORREF color);
 
 // The pixels of a bitmap; null for anything that is not a bitmap.
 Surface* SurfaceOfBitmap(HBITMAP bitmap);

@@ -63,7 +63,7 @@ std::uint32_t BrushPixel(const BrushObject* b, bool* visible) {
   return b ? PixelFromColor(b->color) : 0;
 }
 
-RECT DeviceRect(const DeviceContext& dc, int l, int t, int r, int b) {
+RECT DeviceRect(const DeviceContext& dc, long long l, long long t, long long r, long long b) {
   RECT d{dc.DevX(l), dc.DevY(t), dc.DevX(r), dc.DevY(b)};
   if (d.left > d.right) std::swap(d.left, d.right);
   if (d.top > d.bottom) std::swap(d.top, d.bottom);
@@ -177,7 +177,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     if (r1 <= 0 || r2 <= 0 || std::abs(dy) >= r2) return -1;
     return r1 * std::sqrt(1.0 - (dy * dy) / (r2 * r2));
   };
-  for (int y = d.top; y < d.bottom; ++y) {
+  // Only the rows inside the clip are traced.
+  for (int y = std::max(d.top, clip.top); y < std::min(d.bottom, clip.bottom); ++y) {
     const double dy = y + 0.5 - cy;
     const double outer = halfWidth(rx, ry, dy);
     if (outer < 0) continue;
@@ -249,7 +250,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   DeviceContext* dc = LiveDC(hdc);
   if (!dc) return FALSE;
-  const RECT d = DeviceRect(*dc, x, y, x + width, y + height);
+  const RECT d = DeviceRect(*dc, x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height);
   Surface& s = dc->surface();
   const RECT clip = dc->ClipRect();
   switch (rop) {

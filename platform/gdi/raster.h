@@ -27,9 +27,11 @@ inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t color, unsigned cove
 }
 
 // Reduces or enlarges src's `from` into dst's `to`, writing only pixels
-// inside `clip`: each target pixel averages the source pixels it covers.
+// inside `clip`: each target pixel averages the source pixels it covers,
+// and is combined with the target's by `rop` (SRCCOPY, SRCPAINT, SRCAND or
+// SRCINVERT). Target pixels the source has nothing for are left alone.
 void StretchAverage(const Surface& src, const RECT& from, Surface& dst, const RECT& to,
-                    const RECT& clip);
+                    const RECT& clip, DWORD rop = SRCCOPY);
 // Enlarges the whole of src onto the whole of dst smoothly: each target
 // pixel mixes the four source pixels around its centre (bilinear).
 void StretchSmooth(const Surface& src, Surface& dst);

@@ -4,12 +4,19 @@
 // as at scale 1.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
 #include "platform/image/imgdecmp.h"
 #include "tests/gdi/canvas.h"
 #include "tests/image/jpeg_maker.h"
@@ -309,12 +316,16 @@ TEST(DeviceScale, GivenPixelsBecomeSquaresOnAScaledContext) {
   ASSERT_NE(given, nullptr);
   HDC source = CreateCompatibleDC(nullptr);
   HGDIOBJ oldSource = SelectObject(source, given);
-  auto copy = [&](DWORD rop) {
-    return [&, rop](HDC dc) { BitBlt(dc, 5, 6, 2, 2, source, 0, 0, rop); };
-  };
-  for (DWORD rop : {SRCCOPY, SRCAND, SRCINVERT}) {
-    const Surface one = Drawn(1, copy(rop));
-    EXPECT_TRUE(BlocksOf(one, Drawn(3, copy(rop)), 3)) << std::hex << rop;
+  // The whole bitmap, and a copy reaching past its edges, where the target
+  // keeps its own pixels.
+  for (int size : {2, 5}) {
+    auto copy = [&](DWORD rop) {
+      return [&, rop, size](HDC dc) { BitBlt(dc, 5, 6, size, size, source, -1 + 2 / size, 0, rop); };
+    };
+    for (DWORD rop : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT}) {
+      const Surface one = Drawn(1, copy(rop));
+      EXPECT_TRUE(BlocksOf(one, Drawn(3, copy(rop)), 3)) << std::hex << rop << std::dec << " size " << size;
+    }
   }
   SelectObject(source, oldSource);
   DeleteDC(source);
@@ -386,6 +397,160 @@ TEST(DeviceScale, PicturesDecodeToTheirScreenSizeAtTheDeviceScale) {
     for (int x = 1; x < smooth.pixels.width(); ++x)
       differing += (x % 3 != 0) && smooth.pixels.Pixel(x, y) != smooth.pixels.Pixel(x - 1, y);
   EXPECT_GT(differing, smooth.pixels.width() * smooth.pixels.height() / 4);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// The first logical x past the end of int once multiplied by `scale`: the
+// product would wrap round onto the surface's first columns. Scales of 1
+// and 2 have none within int; INT_MAX stands for it there.
+int WrappingX(int scale) {
+  const long long first = ((1LL << 32) + scale - 1) / scale;
+  return first <= INT_MAX ? static_cast<int>(first) : INT_MAX;
+}
+
+void Fill(HDC dc, long long left, long long top, long long right, long long bottom) {
+  HBRUSH b = CreateSolidBrush(RGB(255, 0, 0));
+  const RECT r{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+               static_cast<LONG>(bottom)};
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+// Coordinates far outside the screen, where the device scale takes them
+// past the end of int: what lies over the surface is drawn, and nothing
+// else lands on it.
+TEST(DeviceScale, FarCoordinatesDrawWhatTheyCoverAtEveryScale) {
+  constexpr long long kFar = 400'000'000;  // past int's end at scales 6 and up
+  enum class Expect { kAllRed, kAllInverted, kUntouched };
+  struct Case {
+    const char* name;
+    std::function<void(HDC, int scale)> draw;
+    Expect expect;
+  };
+  const std::vector<Case> cases = {
+      {"covering FillRect", [](HDC dc, int) { Fill(dc, -kFar, -kFar, kFar, kFar); }, Expect::kAllRed},
+      {"FillRect of all int", [](HDC dc, int) { Fill(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX); }, Expect::kAllRed},
+      {"covering clip, then FillRect",
+       [](HDC dc, int) {
+         IntersectClipRect(dc, -kFar, -kFar, kFar, kFar);
+         Fill(dc, 0, 0, 40, 30);
+       },
+       Expect::kAllRed},
+      {"covering PatBlt",
+       [](HDC dc, int) {
+         HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+         PatBlt(dc, static_cast<int>(-kFar), static_cast<int>(-kFar), static_cast<int>(2 * kFar),
+                static_cast<int>(2 * kFar), DSTINVERT);
+         SelectObject(dc, old);
+       },
+       Expect::kAllInverted},
+      {"FillRect past int's end",
+       [](HDC dc, int scale) {
+         const long long x = WrappingX(scale);
+         Fill(dc, x, 0, std::min<long long>(x + 5, INT_MAX), 30);
+       },
+       Expect::kUntouched},
+      {"SetPixel past int's end",
+       [](HDC dc, int scale) {
+         EXPECT_EQ(SetPixel(dc, WrappingX(scale), 0, RGB(255, 0, 0)), static_cast<COLORREF>(CLR_INVALID));
+       },
+       Expect::kUntouched},
+      {"FillRect moved by the viewport past int's end",
+       [](HDC dc, int scale) {
+         SetViewportOrgEx(dc, WrappingX(scale), 0, nullptr);
+         Fill(dc, 0, 0, 5, 30);
+       },
+       Expect::kUntouched},
+  };
+  for (int scale = 1; scale <= kMaxDeviceScale; ++scale) {
+    for (const Case& c : cases) {
+      const Surface drawn = Drawn(scale, [&](HDC dc) { c.draw(dc, scale); });
+      int red = 0, white = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          red += (drawn.Pixel(x, y) & kPixelRgbMask) == kRed;
+          white += (drawn.Pixel(x, y) & kPixelRgbMask) == kWhite;
+        }
+      }
+      const int all = drawn.width() * drawn.height();
+      switch (c.expect) {
+        case Expect::kAllRed: EXPECT_EQ(red, all) << c.name << " at scale " << scale; break;
+        case Expect::kAllInverted: EXPECT_EQ(white, 0) << c.name << " at scale " << scale; break;
+        case Expect::kUntouched: EXPECT_EQ(white, all) << c.name << " at scale " << scale; break;
+      }
+    }
+  }
+}
+
+// Kilobytes of a /proc/self/status line ("VmRSS:", "VmHWM:").
+long StatusKb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+  }
+  return -1;
+}
+
+// How far the resident memory of a child process rises above where it
+// starts while it runs `work`, in kilobytes; -1 when it cannot be learned.
+long PeakGrowthKb(const std::function<void()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    long growth = -1;
+    // Writing 5 sets the peak back to the present size.
+    if (std::ofstream("/proc/self/clear_refs") << "5" << std::flush) {
+      const long before = StatusKb("VmRSS:");
+      work();
+      growth = StatusKb("VmHWM:") - before;
+    }
+    const bool sent = ::write(fds[1], &growth, sizeof growth) == static_cast<ssize_t>(sizeof growth);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  long growth = -1;
+  if (child < 0 || ::read(fds[0], &growth, sizeof growth) != static_cast<ssize_t>(sizeof growth)) growth = -1;
+  ::close(fds[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return growth;
+}
+
+// A copy of pixels of another scale costs memory for what it draws on the
+// target, not for the size the caller named: a 1000 x 1000 copy onto a
+// small bitmap at scale 6 would take 144 MB at the target's scale.
+TEST(DeviceScale, CopyBetweenScalesTakesMemoryForTheTargetOnly) {
+  HDC source = CreateCompatibleDC(nullptr);
+  HBITMAP given = [] {
+    AtScale one(1);
+    std::vector<std::uint32_t> pixels(1000 * 1000, 0x00FF00);
+    return CreateBitmap(1000, 1000, 1, 32, pixels.data());
+  }();
+  ASSERT_NE(given, nullptr);
+  HGDIOBJ oldSource = SelectObject(source, given);
+  AtScale six(6);
+  Canvas target(40, 30);
+  for (DWORD rop : {SRCAND, SRCPAINT, SRCINVERT, SRCCOPY}) {
+    target.surface().Fill(kWhite);
+    const long growth = PeakGrowthKb([&] { BitBlt(target.dc(), 0, 0, 1000, 1000, source, 0, 0, rop); });
+    ASSERT_GE(growth, 0) << "the child's memory could not be measured";
+    EXPECT_LT(growth, 8 * 1024) << std::hex << rop << std::dec << ": " << growth << " kB";
+  }
+  // And it does draw, in the child as here.
+  BitBlt(target.dc(), 0, 0, 1000, 1000, source, 0, 0, SRCAND);
+  EXPECT_EQ(target.at(0, 0), kGreen);
+  EXPECT_EQ(target.at(239, 179), kGreen);
+  SelectObject(source, oldSource);
+  DeleteDC(source);
+  DeleteObject(given);
 }
 
 }  // namespace

@@ -208,10 +208,10 @@ class ButtonBehaviour final : public WindowBehaviour {
     } else {
       FrameSolid(hdc, box, frameColor);
       if (check_) {
-        Line(hdc, box.left + 2, box.top + 5, box.left + 4, box.top + 8, markColor);
-        Line(hdc, box.left + 4, box.top + 8, box.left + 9, box.top + 2, markColor);
-        Line(hdc, box.left + 2, box.top + 6, box.left + 4, box.top + 9, markColor);
-        Line(hdc, box.left + 4, box.top + 9, box.left + 9, box.top + 3, markColor);
+        // A tick 2.15 pixels tall, down 1.4 and up 1.125 pixels a column;
+        // no pixel centre lies on its outline.
+        FillShape(hdc, POINT{box.left, box.top},
+                  {{2, 4.3}, {4.5, 7.8}, {9, 2.7375}, {9, 4.8875}, {4.5, 9.95}, {2, 6.45}}, markColor);
       }
     }
     HFONT font = FontOf(w);

@@ -295,7 +295,7 @@ class ComboBoxBehaviour final : public WindowBehaviour {
     const COLORREF arrow = open ? theme::kHighlightText : (enabled ? theme::kText : theme::kGrayText);
     const int cx = (button.left + button.right) / 2 + 1;
     const int cy = (button.top + button.bottom) / 2 - 1;
-    for (int i = 0; i < 4; ++i) Line(hdc, cx - 3 + i, cy + i, cx + 4 - i, cy + i, arrow);
+    FillArrowHead(hdc, POINT{cx, cy + 3}, Pointing::kDown, 4, arrow);
 
     if (!edit_) {
       RECT text{2, 2, button.left - 1, w->Height() - 2};

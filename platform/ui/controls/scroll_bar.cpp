@@ -126,14 +126,12 @@ void Arrow(HDC hdc, const RECT& box, bool vertical, bool towardsLess, COLORREF c
   const int cx = (box.left + box.right) / 2;
   const int cy = (box.top + box.bottom) / 2;
   constexpr int kRows = 4;
-  for (int i = 0; i < kRows; ++i) {
-    // Row i of the triangle, from its tip: 2i+1 pixels long.
-    const int offset = towardsLess ? i - kRows / 2 : kRows / 2 - i - 1;
-    if (vertical) {
-      Line(hdc, cx - i, cy + offset, cx + i + 1, cy + offset, color);
-    } else {
-      Line(hdc, cx + offset, cy - i, cx + offset, cy + i + 1, color);
-    }
+  // Its tip kRows / 2 from the centre towards where it points.
+  const int tipOffset = towardsLess ? -kRows / 2 : kRows / 2 - 1;
+  if (vertical) {
+    FillArrowHead(hdc, POINT{cx, cy + tipOffset}, towardsLess ? Pointing::kUp : Pointing::kDown, kRows, color);
+  } else {
+    FillArrowHead(hdc, POINT{cx + tipOffset, cy}, towardsLess ? Pointing::kLeft : Pointing::kRight, kRows, color);
   }
 }
 

@@ -330,11 +330,11 @@ bool OpenMenuBarByKeyboard(Window* bar) {
 
 namespace {
 
+// A tick two pixels tall, its arms at 45 degrees, its lowest point below
+// the pixel left of (cx, cy): nine columns from cx - 4.
 void DrawTick(HDC hdc, int cx, int cy, COLORREF color) {
-  Line(hdc, cx - 4, cy, cx - 1, cy + 3, color);
-  Line(hdc, cx - 1, cy + 3, cx + 5, cy - 3, color);
-  Line(hdc, cx - 4, cy + 1, cx - 1, cy + 4, color);
-  Line(hdc, cx - 1, cy + 4, cx + 5, cy - 2, color);
+  FillShape(hdc, POINT{cx, cy},
+            {{-4, -0.5}, {-0.5, 3}, {5, -2.5}, {5, -0.5}, {-0.5, 5}, {-4, 1.5}}, color);
 }
 
 void DrawDot(HDC hdc, int cx, int cy, COLORREF color) {
@@ -347,8 +347,9 @@ void DrawDot(HDC hdc, int cx, int cy, COLORREF color) {
   DeleteObject(brush);
 }
 
+// The arrow of an item that opens a popup: four columns from x, pointing right.
 void DrawArrow(HDC hdc, int x, int cy, COLORREF color) {
-  for (int i = 0; i < 4; ++i) Line(hdc, x + i, cy - 3 + i, x + i, cy + 4 - i, color);
+  FillArrowHead(hdc, POINT{x + 3, cy}, Pointing::kRight, 4, color);
 }
 
 class MenuPopupBehaviour final : public WindowBehaviour {

@@ -1,6 +1,7 @@
 #include "platform/ui/window/paint_util.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/window/theme.h"
 
@@ -25,6 +26,34 @@ void FrameSolid(HDC hdc, const RECT& rect, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
   FrameRect(hdc, &rect, brush);
   DeleteObject(brush);
+}
+
+void FillArrowHead(HDC hdc, POINT tip, Pointing way, int rows, COLORREF color) {
+  // In the arrow's own terms: `along` from the tip's outer edge back to the
+  // base, `across` from the edge of the tip's pixel. Row k then spans a
+  // half-width between k and k + 1/2 around the tip's centre, so its centre
+  // samples are the 2k + 1 pixels named.
+  const double half = rows - 0.5;
+  const PointF corners[3] = {{0, 0.5}, {static_cast<double>(rows), 0.5 - half},
+                             {static_cast<double>(rows), 0.5 + half}};
+  PointF shape[3];
+  for (int i = 0; i < 3; ++i) {
+    const double along = corners[i].x, across = corners[i].y;
+    switch (way) {
+      case Pointing::kUp: shape[i] = {tip.x + across, tip.y + along}; break;
+      case Pointing::kDown: shape[i] = {tip.x + across, tip.y + 1 - along}; break;
+      case Pointing::kLeft: shape[i] = {tip.x + along, tip.y + across}; break;
+      case Pointing::kRight: shape[i] = {tip.x + 1 - along, tip.y + across}; break;
+    }
+  }
+  FillPolygon(hdc, shape, color);
+}
+
+void FillShape(HDC hdc, POINT origin, std::initializer_list<PointF> points, COLORREF color) {
+  std::vector<PointF> placed;
+  placed.reserve(points.size());
+  for (const PointF& p : points) placed.push_back(PointF{origin.x + p.x, origin.y + p.y});
+  FillPolygon(hdc, placed, color);
 }
 
 void DrawLabel(HDC hdc, std::u16string_view text, RECT rect, UINT format, HFONT font,

@@ -265,7 +265,7 @@ class SoftKeyboardBehaviour final : public WindowBehaviour {
     const int cy = (r.top + r.bottom) / 2;
     const int tip = left ? cx - 5 : cx + 5;
     const int dir = left ? 1 : -1;
-    for (int i = 0; i < 4; ++i) Line(hdc, tip + dir * i, cy - i, tip + dir * i, cy + i + 1, color);
+    FillArrowHead(hdc, POINT{tip, cy}, left ? Pointing::kLeft : Pointing::kRight, 4, color);
     if (withTail) Line(hdc, tip + dir * 4, cy, tip + dir * 11, cy, color);
   }
 
