@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "tests/support/run_command.h"
-#include "tools/quillmere-db/book_table.h"
-#include "tools/quillmere-db/daily_references.h"
+#include "bible/book_table.h"
+#include "bible/daily_references.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string_view>
 
-#include "tools/quillmere-db/book_table.h"
+#include "bible/book_table.h"
 #include "tools/quillmere-db/sword_markup.h"
 #include "tools/quillmere-db/verse_words.h"
 #include "tools/quillmere-db/ztext_reader.h"
