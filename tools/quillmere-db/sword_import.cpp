@@ -1,6 +1,7 @@
 #include "tools/quillmere-db/sword_import.h"
 
 #include <localemgr.h>
+#include <osisfootnotes.h>
 #include <stringmgr.h>
 #include <swlocale.h>
 #include <swlog.h>
@@ -228,6 +229,70 @@ class Entries {
   std::unique_ptr<VerseKey> previousKey_;
 };
 
+// A module's option filters, which the library keeps to its modules.
+struct FilterLists : sword::SWModule {
+  static sword::OptionFilterList*& Options(sword::SWModule& module) {
+    return module.*(&FilterLists::optionFilters);
+  }
+};
+
+// Whether the library's OSIS note filter, with notes off, would give back
+// `text` unchanged: no note tag (the importer has taken the notes out, see
+// PrepareSwordEntry), no line end (which the filter turns into a space),
+// and tags whose brackets pair up (the filter re-reads a stray one).
+bool NoteFilterWouldKeep(std::string_view text) {
+  bool inTag = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    switch (text[i]) {
+      case '\n':
+      case '\r':
+        return false;
+      case '<':
+        if (inTag) return false;
+        if (text.compare(i + 1, 4, "note") == 0 || text.compare(i + 1, 5, "/note") == 0) return false;
+        inTag = true;
+        break;
+      case '>':
+        if (!inTag) return false;
+        inTag = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return !inTag;
+}
+
+// Renders an OSIS module's prepared entries as plain text, leaving the
+// note filter out where it would change nothing: for each entry it makes
+// and parses a key of the verse, a fifth of an import's time.
+class PlainRenderer {
+ public:
+  explicit PlainRenderer(SWModule& module, bool osis) : module_(module) {
+    if (!osis) return;
+    const sword::OptionFilterList& all = *FilterLists::Options(module);
+    for (sword::SWOptionFilter* filter : all) {
+      if (dynamic_cast<sword::OSISFootnotes*>(filter) == nullptr) withoutNotes_.push_back(filter);
+    }
+    bypass_ = withoutNotes_.size() < all.size();
+  }
+
+  sword::SWBuf Render(const std::string& prepared) {
+    if (!bypass_ || !NoteFilterWouldKeep(prepared)) return module_.renderText(prepared.c_str(), -1, false);
+    sword::OptionFilterList*& filters = FilterLists::Options(module_);
+    sword::OptionFilterList* const own = filters;
+    filters = &withoutNotes_;
+    sword::SWBuf plain = module_.renderText(prepared.c_str(), -1, false);
+    filters = own;  // the module deletes its own list
+    return plain;
+  }
+
+ private:
+  SWModule& module_;
+  sword::OptionFilterList withoutNotes_;
+  bool bypass_ = false;
+};
+
 std::string Location(const std::string& book, int chapter, int first, int last) {
   std::string location = book + " " + std::to_string(chapter) + ":" + std::to_string(first);
   if (last != first) location += "-" + std::to_string(last);
@@ -275,7 +340,11 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
   key->setPersist(true);
   module->setKey(key);
 
+  // Room for every verse of the versification at once: growing the list
+  // moves every verse read so far, again and again.
+  bible.verses.reserve(static_cast<size_t>(lastIndex) + 1);
   Entries entries(*module);
+  PlainRenderer renderer(*module, osis);
   // The place of the verse last stored (or joined to): a verse linked to
   // the one before is joined to it only when that one was stored, in the
   // same book and chapter. An entry of a note alone stores no verse, and the
@@ -312,7 +381,7 @@ bool ImportSwordBible(const std::string& name, const ImportProgress& progress, I
     const std::string entry = entries.Raw(*key);
     const std::string_view raw(entry);
     const std::string prepared = PrepareSwordEntry(raw, osis);
-    const sword::SWBuf plain = module->renderText(prepared.c_str(), -1, false);
+    const sword::SWBuf plain = renderer.Render(prepared);
     std::string words = FinishVerseWords(latin1 ? Latin1ToUtf8(plain.c_str()) : std::string(plain.c_str()));
     const std::string location = Location(bookName, chapter, verse, verse);
     if (words.empty()) {
