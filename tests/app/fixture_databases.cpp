@@ -134,7 +134,7 @@ void WriteFixtureDatabases() {
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);
   WriteTexts(folder, "references", ReferencesTexts());
-  WriteTexts(folder, "readings", ReadingsTexts());
+  WriteTexts(folder, "zzreadings", ReadingsTexts());
   std::vector<std::string> seek;
   for (const SeekVerse& v : kSeek) seek.emplace_back(v.stored);
   WriteTexts(folder, "seek", seek);

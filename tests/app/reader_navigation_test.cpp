@@ -228,7 +228,7 @@ TEST_F(ReaderNavigationTest, GotoTodayInAWholeBibleGoesToTheDaysReadingAsTodayPr
   };
   for (const Case& c : cases) {
     Store([&](ReaderSettings& s) {
-      s.m_strDBName = u"readings";
+      s.m_strDBName = u"zzreadings";
       s.m_nVerseIndex = 0;
     });
     CReaderDlg dlg;
@@ -239,9 +239,9 @@ TEST_F(ReaderNavigationTest, GotoTodayInAWholeBibleGoesToTheDaysReadingAsTodayPr
     EXPECT_EQ(after, (Position{c.index, 0})) << c.date.month << "/" << c.date.day;
 
     std::string out, err;
-    ASSERT_EQ(TodaysVerseOf(GetInstallDir(), u"readings", c.date.month, c.date.day, out, err), 0) << err;
+    ASSERT_EQ(TodaysVerseOf(GetInstallDir(), u"zzreadings", c.date.month, c.date.day, out, err), 0) << err;
     const std::string stored = fixtures::ReadingsTexts()[static_cast<size_t>(c.index)];
-    EXPECT_EQ(out.substr(0, out.find('\n')), "(READINGS) " + stored.substr(1, stored.find(')') - 1))
+    EXPECT_EQ(out.substr(0, out.find('\n')), "(ZZREADINGS) " + stored.substr(1, stored.find(')') - 1))
         << c.date.month << "/" << c.date.day;
   }
 }
