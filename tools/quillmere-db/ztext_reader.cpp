@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t kBlockEntrySize = 12;
 constexpr size_t kPlaceEntrySize = 10;
+constexpr std::uint64_t kMostExpansion = 1032;
 
 // A file descriptor closed when it goes.
 class Descriptor {
@@ -92,6 +93,9 @@ bool ZTextReader::Expand(int testament, std::uint32_t block) {
   const std::uint32_t compressed = Read32(files.blocks, at + 4);
   const std::uint32_t expanded = Read32(files.blocks, at + 8);
   if (offset > files.text.size() || compressed > files.text.size() - offset) return false;
+  // zlib expands no byte to more than 1032: a larger size is damage, not
+  // memory to take.
+  if (expanded > static_cast<std::uint64_t>(compressed) * kMostExpansion + kMostExpansion) return false;
 
   cache_.assign(static_cast<size_t>(expanded) + 1, '\0');
   uLongf length = expanded;
