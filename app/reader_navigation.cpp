@@ -1,6 +1,6 @@
 // Moving through the verses: next and previous in sequential or random
 // order, scrolling a long verse, the first verse and the day's verse.
-#include "app/day_of_year.h"
+#include "app/days_verse.h"
 #include "app/reader_dlg.h"
 
 namespace {
@@ -52,9 +52,14 @@ void CReaderDlg::ScrollUp() {
 
 void CReaderDlg::GotoToday() {
   // A database shorter than the year still gives a verse for every day:
-  // the day number wraps round the verse count.
+  // the day number wraps round the verse count. A whole Bible gives the
+  // day's reading (days_verse.h).
   const LocalDate today = m_dateSource();
-  m_nVerseIndex = DayVerseIndex(today.month, today.day, m_db.GetVerseCount());
+  const auto read = [this](DWORD index, std::string_view& bytes) {
+    bytes = m_db.GetVerseBytes(static_cast<int>(index));
+    return true;
+  };
+  m_nVerseIndex = DaysVerseIndex(today.month, today.day, m_db.GetVerseCount(), read);
   m_nFirstLine = 0;
   Repaint();
 }

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/day_of_year.h"
+#include "app/days_verse.h"
 #include "app/verse_title.h"
 #include "db/catalogue.h"
 #include "db/gbd_expansion.h"
@@ -22,14 +22,16 @@ void LocalMonthAndDay(int& month0, int& day) {
 namespace {
 
 // The day's verse of the database at `path`, read without expanding more of
-// the file than the window does before it shows a verse: a whole Bible's
-// day's verse lies near its start. False when the file is not a database the
-// window would show, checked as the window checks it.
+// the file than the verses up to it (days_verse.h). False when the file is
+// not a database the window would show, checked as the window checks it.
 bool ReadDaysVerse(const CString& path, int month0, int day, CString& text) {
   GbdExpansion database;
   if (path.IsEmpty() || database.Open(path) != GbdError::kNone) return false;
   if (database.CheckBeforeShowing() != GbdError::kNone) return false;
-  const DWORD index = static_cast<DWORD>(DayVerseIndex(month0, day, database.verseCount()));
+  const auto read = [&database](DWORD index, std::string_view& bytes) {
+    return database.Verse(index, bytes) == GbdError::kNone;
+  };
+  const DWORD index = static_cast<DWORD>(DaysVerseIndex(month0, day, database.verseCount(), read));
   std::string_view bytes;
   if (database.Verse(index, bytes) != GbdError::kNone) return false;
   text = CString(qm::AnsiToWide(bytes));

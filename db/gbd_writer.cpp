@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "db/lzw.h"
 
@@ -22,31 +23,34 @@ GbdBuildError BuildGbdFile(const std::vector<std::string>& texts, std::vector<BY
     return GbdBuildError::kTooLarge;
   }
 
-  std::vector<BYTE> body(static_cast<size_t>(bodySize));
+  // Blocks left unset until written (every byte of the body is; the
+  // output is copied as far as it was written): setting a whole Bible's
+  // twenty-odd megabytes to zero first costs a tenth of an import.
+  const size_t bodyLength = static_cast<size_t>(bodySize);
+  const std::unique_ptr<BYTE[]> body(new BYTE[bodyLength]);
   DWORD offset = 0;
-  BYTE* text = body.data() + texts.size() * kVerseEntrySize;
+  BYTE* text = body.get() + texts.size() * kVerseEntrySize;
   for (size_t i = 0; i < texts.size(); ++i) {
     const DWORD length = static_cast<DWORD>(texts[i].size());
-    WriteLittleEndian32(body.data() + i * kVerseEntrySize, offset);
-    WriteLittleEndian32(body.data() + i * kVerseEntrySize + 4, length);
+    WriteLittleEndian32(body.get() + i * kVerseEntrySize, offset);
+    WriteLittleEndian32(body.get() + i * kVerseEntrySize + 4, length);
     std::copy(texts[i].begin(), texts[i].end(), text + offset);
     offset += length;
   }
 
-  const int bodyLength = static_cast<int>(body.size());
-  std::vector<BYTE> built(kGbdHeaderSize + static_cast<size_t>(LzwEncodeBound(bodyLength)));
-  WriteLittleEndian32(built.data(), static_cast<DWORD>(texts.size()));
-  WriteLittleEndian32(built.data() + 4, 0);
+  const int capacity = LzwEncodeBound(static_cast<int>(bodyLength));
+  const std::unique_ptr<BYTE[]> compressedBody(new BYTE[static_cast<size_t>(capacity)]);
   int compressed = 0;
-  if (!LzwEncode(body.data(), bodyLength, built.data() + kGbdHeaderSize,
-                 static_cast<int>(built.size() - kGbdHeaderSize), &compressed)) {
+  if (!LzwEncode(body.get(), static_cast<int>(bodyLength), compressedBody.get(), capacity, &compressed)) {
     return GbdBuildError::kCannotCompress;
   }
   const size_t compressedSize = static_cast<size_t>(compressed);
   if (compressedSize > maxBodySize) return GbdBuildError::kTooLarge;
-  if (body.size() > compressedSize * kGbdExpansionLimit) return GbdBuildError::kTooRepetitive;
-  built.resize(kGbdHeaderSize + compressedSize);
-  file = std::move(built);
+  if (bodyLength > compressedSize * kGbdExpansionLimit) return GbdBuildError::kTooRepetitive;
+  file.resize(kGbdHeaderSize);
+  WriteLittleEndian32(file.data(), static_cast<DWORD>(texts.size()));
+  WriteLittleEndian32(file.data() + 4, 0);
+  file.insert(file.end(), compressedBody.get(), compressedBody.get() + compressedSize);
   return GbdBuildError::kNone;
 }
 

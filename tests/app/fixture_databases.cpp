@@ -113,6 +113,19 @@ std::vector<std::string> ReferencesTexts() {
   };
 }
 
+std::vector<std::string> ReadingsTexts() {
+  std::vector<std::string> texts;
+  for (const char* book : kReadingsBooks) {
+    for (int chapter = 1; chapter <= kReadingsChapters; ++chapter) {
+      for (int verse = 1; verse <= kReadingsVerses; ++verse) {
+        texts.push_back("(" + std::string(book) + " " + std::to_string(chapter) + ":" + std::to_string(verse) + ")" +
+                        Words(static_cast<unsigned>(texts.size() + 1), 6));
+      }
+    }
+  }
+  return texts;
+}
+
 void WriteFixtureDatabases() {
   const std::string folder = GetInstallDir().ToUtf8();
   FolderLock lock(folder);
@@ -121,6 +134,7 @@ void WriteFixtureDatabases() {
   WriteDatabase(folder, "niv", kNivCount);
   WriteDatabase(folder, "short", kShortCount);
   WriteTexts(folder, "references", ReferencesTexts());
+  WriteTexts(folder, "zzreadings", ReadingsTexts());
   std::vector<std::string> seek;
   for (const SeekVerse& v : kSeek) seek.emplace_back(v.stored);
   WriteTexts(folder, "seek", seek);

@@ -25,6 +25,15 @@ inline constexpr char kDamagedName[] = "0damaged";
 // first Location column; these texts.
 std::vector<std::string> ReferencesTexts();
 
+// "zzreadings" (last in the folder): a small whole Bible of 420 verses, chapters 1 to 3 of 20
+// verses each of these books, "(Genesis 1:1) words...": more verses than a
+// year has days, so that its day's verse is the day's reading.
+inline constexpr const char* kReadingsBooks[] = {"Genesis", "Exodus", "Psalm",     "Song of Solomon",
+                                                 "Isaiah",  "John",   "Revelation"};
+inline constexpr int kReadingsChapters = 3;
+inline constexpr int kReadingsVerses = 20;
+std::vector<std::string> ReadingsTexts();
+
 // The Search's database "seek": each verse's stored 8-bit text and the words
 // the rows must show for it.
 struct SeekVerse {

@@ -3,6 +3,8 @@
 #include <deque>
 #include <vector>
 
+#include "app/today.h"
+#include "db/catalogue.h"
 #include "res/resource.h"
 #include "tests/app/fixture_databases.h"
 #include "tests/app/reader_test_support.h"
@@ -202,6 +204,45 @@ TEST_F(ReaderNavigationTest, GotoTodayGivesTheDayOfTheYearWrappedIntoTheDatabase
     dlg.DoModal();
     EXPECT_EQ(after, (Position{c.index, 0})) << CString(c.db).ToUtf8() << " " << c.date.month << "/"
                                              << c.date.day;
+  }
+}
+
+// In a whole Bible "Goto Today" goes to the day's reading, the verse
+// --today prints for the same day; where the Bible lacks the reading, to
+// the day's number.
+TEST_F(ReaderNavigationTest, GotoTodayInAWholeBibleGoesToTheDaysReadingAsTodayPrintsIt) {
+  const auto at = [](int book, int chapter, int verse) {
+    return static_cast<LONG>((book * fixtures::kReadingsChapters + chapter - 1) * fixtures::kReadingsVerses + verse - 1);
+  };
+  struct Case {
+    LocalDate date;
+    LONG index;
+  };
+  const Case cases[] = {
+      {{0, 1}, at(0, 1, 1)},    // Genesis 1:1
+      {{0, 2}, at(5, 1, 1)},    // John 1:1
+      {{1, 29}, at(3, 2, 11)},  // Song of Solomon 2:11, as on 1 March
+      {{2, 1}, at(3, 2, 11)},
+      {{0, 7}, 7},              // Revelation 21:5: not in it
+      {{11, 17}, 351},          // Isaiah 7:14: not in it
+  };
+  for (const Case& c : cases) {
+    Store([&](ReaderSettings& s) {
+      s.m_strDBName = u"zzreadings";
+      s.m_nVerseIndex = 0;
+    });
+    CReaderDlg dlg;
+    dlg.SetDateSource([&] { return c.date; });
+    Position after{-1, -1};
+    driver_.Command(ID_GOTO_TODAY).Then([&] { after = {dlg.m_nVerseIndex, dlg.m_nFirstLine}; });
+    dlg.DoModal();
+    EXPECT_EQ(after, (Position{c.index, 0})) << c.date.month << "/" << c.date.day;
+
+    std::string out, err;
+    ASSERT_EQ(TodaysVerseOf(GetDatabaseFolders(), u"zzreadings", c.date.month, c.date.day, out, err), 0) << err;
+    const std::string stored = fixtures::ReadingsTexts()[static_cast<size_t>(c.index)];
+    EXPECT_EQ(out.substr(0, out.find('\n')), "(ZZREADINGS) " + stored.substr(1, stored.find(')') - 1))
+        << c.date.month << "/" << c.date.day;
   }
 }
 

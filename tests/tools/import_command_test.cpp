@@ -3,6 +3,7 @@
 // SWORD library.
 #include <gtest/gtest.h>
 #include <rawtext.h>
+#include <ztext.h>
 #include <swmgr.h>
 #include <swmodule.h>
 #include <versekey.h>
@@ -16,8 +17,8 @@
 #include <vector>
 
 #include "tests/support/run_command.h"
-#include "tools/quillmere-db/book_table.h"
-#include "tools/quillmere-db/daily_references.h"
+#include "bible/book_table.h"
+#include "bible/daily_references.h"
 
 namespace {
 
@@ -260,17 +261,28 @@ TEST(ImportUsfm, ControlCharactersOfTheTextAreShownNotCarriedOut) {
       << r.err;
 }
 
+// How a module's verses are stored: plainly, or in compressed blocks (as
+// Debian's are), which the importer reads from the files itself.
+enum class Storage { kRaw, kCompressedBooks, kCompressedChapters };
+
 // A SWORD module of a few verses, written with the library itself, in the
 // OSIS markup the Debian modules use.
-class SmallSwordModule : public ::testing::Test {
+class SmallSwordModule : public ::testing::TestWithParam<Storage> {
  protected:
   void SetUp() override {
-    const std::string data = "modules/texts/rawtext/qmprueba/";
+    const bool raw = GetParam() == Storage::kRaw;
+    const bool books = GetParam() == Storage::kCompressedBooks;
+    data_ = raw ? "modules/texts/rawtext/qmprueba/" : "modules/texts/ztext/qmprueba/";
+    const std::string& data = data_;
     std::filesystem::create_directories(dir_ / "mods.d");
     std::filesystem::create_directories(dir_ / data);
-    ASSERT_EQ(sword::RawText::createModule((dir_ / data).c_str()), 0);
+    ASSERT_EQ(raw ? sword::RawText::createModule((dir_ / data).c_str())
+                  : sword::zText::createModule((dir_ / data).c_str(), books ? BOOKBLOCKS : CHAPTERBLOCKS),
+              0);
+    driver_ = raw ? "RawText" : std::string("zText\nCompressType=ZIP\nBlockType=") + (books ? "BOOK" : "CHAPTER");
+    const std::string& driver = driver_;
     dir_.Write("mods.d/qmprueba.conf",
-               "[QMPrueba]\nDataPath=./" + data + "\nModDrv=RawText\nSourceType=OSIS\nEncoding=UTF-8\n"
+               "[QMPrueba]\nDataPath=./" + data + "\nModDrv=" + driver + "\nSourceType=OSIS\nEncoding=UTF-8\n"
                "Lang=es\nVersification=KJV\nDescription=Una Biblia de prueba\n"
                "GlobalOptionFilter=OSISStrongs\nGlobalOptionFilter=OSISFootnotes\nGlobalOptionFilter=OSISHeadings\n");
     sword::SWMgr manager(dir_.path().c_str());
@@ -308,12 +320,13 @@ class SmallSwordModule : public ::testing::Test {
   }
 
   qmtest::TempDir dir_;
+  std::string data_, driver_;  // the module's folder and its driver's settings
 };
 
-TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup) {
+TEST_P(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup) {
   // A second module of the same text whose description would retitle the
   // terminal and ring its bell.
-  dir_.Write("mods.d/qmraro.conf", "[QMRaro]\nDataPath=./modules/texts/rawtext/qmprueba/\nModDrv=RawText\n"
+  dir_.Write("mods.d/qmraro.conf", "[QMRaro]\nDataPath=./" + data_ + "\nModDrv=" + driver_ + "\n"
                                    "SourceType=OSIS\nLang=es\nDescription=Raro\x1B]0;title\x07 de prueba\n");
   Result list = RunTool(dir_, "import sword --list", dir_.path());
   EXPECT_EQ(list.status, 0) << list.err;
@@ -366,7 +379,7 @@ TEST_F(SmallSwordModule, IsListedAndImportedWithItsOwnBookNamesAndWithoutMarkup)
                          "--list shows them)\n");
 }
 
-TEST_F(SmallSwordModule, DailyVersesAreLookedUpInTheModule) {
+TEST_P(SmallSwordModule, DailyVersesAreLookedUpInTheModule) {
   Result r = RunTool(dir_, "import sword QMPrueba " + ShellQuote(dir_ / "d.gbd") + " --daily", dir_.path());
   EXPECT_EQ(r.status, 1);
   // Only the empty verses among the days are named: not John 3:18 and its
@@ -383,5 +396,15 @@ TEST_F(SmallSwordModule, DailyVersesAreLookedUpInTheModule) {
       << r.err;
   EXPECT_FALSE(std::filesystem::exists(dir_ / "d.gbd"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, SmallSwordModule,
+                         ::testing::Values(Storage::kRaw, Storage::kCompressedBooks, Storage::kCompressedChapters),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Storage::kRaw: return "Raw";
+                             case Storage::kCompressedBooks: return "CompressedBooks";
+                             default: return "CompressedChapters";
+                           }
+                         });
 
 }  // namespace

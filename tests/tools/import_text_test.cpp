@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/quillmere-db/book_table.h"
-#include "tools/quillmere-db/daily_references.h"
+#include "bible/book_table.h"
+#include "bible/daily_references.h"
 #include "tools/quillmere-db/daily_selection.h"
 #include "tools/quillmere-db/import_checks.h"
 #include "tools/quillmere-db/sword_markup.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/quillmere-db/daily_references.h"
+#include "bible/daily_references.h"
 #include "tools/quillmere-db/imported_bible.h"
 
 struct DailySelection {

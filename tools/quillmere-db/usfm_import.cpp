@@ -5,7 +5,7 @@
 #include <map>
 #include <system_error>
 
-#include "tools/quillmere-db/book_table.h"
+#include "bible/book_table.h"
 #include "tools/quillmere-db/source_file.h"
 #include "tools/quillmere-db/usfm_reader.h"
 

@@ -1,9 +1,9 @@
-#include "tools/quillmere-db/daily_references.h"
+#include "bible/daily_references.h"
 
 #include <charconv>
 #include <stdexcept>
 
-#include "tools/quillmere-db/book_table.h"
+#include "bible/book_table.h"
 
 // The text of data/daily-references.txt, compiled in.
 extern const char* const kDailyReferencesText;
