@@ -5,7 +5,8 @@
 # listed; an import of the KJV module is cancelled and leaves no file; the
 # whole KJV is then added with the progress bar seen moving (two pictures of
 # it that differ), "Read it now?" is answered yes and the reader shows it;
-# "ok" stores it as the database read.
+# "ok" stores it as the database read. Select Bible then lists it among the
+# installed ones, and Delete on an installed one changes nothing.
 # Usage: add_bible_window_test.sh BUILD_FOLDER   (inside an X display)
 set -euo pipefail
 build=$1
@@ -126,4 +127,32 @@ pid=
 grep -q '"DBName"="engkjv2006eb"' "$work/home/.config/quillmere/registry.reg" ||
   fail "the added Bible is not the one read: $(grep DBName "$work/home/.config/quillmere/registry.reg")"
 [ "$(stat -c %u "$databases/engkjv2006eb.gbd")" = "$user" ] || fail "the database does not belong to the user"
+
+# Select Bible lists the user's Bible first among the installed ones, in
+# name order, chosen as the one read. Delete on an installed one ("kjv",
+# the next row) says that only an administrator can remove it, and
+# nothing is removed.
+exec_as_user "$prefix/bin/quillmere" --scale "$scale" &
+pid=$!
+wid="$(find_window "$pid")" || fail "the reader ended without a window"
+wait_until "the navigation bar was not painted" is 5 5 "$HIGHLIGHT"
+LIST_ROW=(60 58)   # the first row of the Database page's list; 16 points a row
+DELETE=(196 209)
+key F10 Right Down Down Down Return                  # "View" > "Select Bible"
+wait_until "the user's Bible is not the first row, chosen" is "${LIST_ROW[@]}" "$HIGHLIGHT"
+shot "$work/shots/select-bible.png"
+tap "${LIST_ROW[0]}" $((LIST_ROW[1] + 16))           # "kjv"
+wait_until "kjv was not chosen" is "${LIST_ROW[0]}" $((LIST_ROW[1] + 16)) "$HIGHLIGHT"
+tap "${DELETE[@]}"
+wait_until "no message came" is "${DELETE[@]}" "$WHITE"
+shot "$work/shots/delete-installed.png"
+[ -f "$prefix/lib/quillmere/kjv.gbd" ] || fail "the installed kjv was removed"
+tap 12 307                                            # the message's "OK"
+wait_until "the Database page did not come back" is_not "${DELETE[@]}" "$WHITE"
+[ -f "$prefix/lib/quillmere/kjv.gbd" ] || fail "the installed kjv was removed"
+tap 25 307                                            # the sheet's "Cancel"
+wait_until "the reader did not come back" is_not 120 150 "$WHITE"
+tap 225 13
+wait "$pid" || fail "the reader ended with an error"
+pid=
 echo "PASS"
