@@ -12,7 +12,8 @@ namespace qm {
 // there, `file` wherever the dynamic loader finds it (test programs that
 // live elsewhere name the build folder's modules in their search path). A
 // module stays loaded. Null, with a one-line reason in `error` (the loader's
-// own: "invalid ELF header", a library not found), when it cannot be loaded.
+// own: "invalid ELF header", a library not found, a function a library
+// lacks), when it cannot be loaded.
 void* LoadProgramModule(const char* file, std::string* error);
 
 // The address of `name` in a loaded module; null, with a reason in `error`,
