@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "db/catalogue.h"
+#include "platform/files/program_module.h"
+#include "platform/shell/trash.h"
 #include "platform/ui/window/builtin_classes.h"
 #include "res/resource.h"
 #include "tests/app/fixture_databases.h"
@@ -191,7 +193,13 @@ TEST_F(DatabasePageTest, DeletingTheOpenDatabase) {
 TEST_F(DatabasePageTest, WhereNoTrashTakesTheFileTheUserIsAskedOnce) {
   const std::string folder = GetInstallDir().ToUtf8();
   const std::string answer = qmtest::InMountNamespace(
-      [&] { return qmtest::MountTmpfs(folder); },
+      [&] {
+        // The Trash's module lies in the folder the tmpfs hides: loaded
+        // first, it stays loaded. This is about a file system without a
+        // Trash, not about a module that cannot be found.
+        void* trash = qm::LoadProgramModule(qm::kTrashModuleFile, nullptr);
+        return trash != nullptr && qmtest::MountTmpfs(folder);
+      },
       [&]() -> std::string {
         fixtures::WriteDatabaseNamed("niv", 10);
         fixtures::WriteDatabaseNamed("kept", 10);
