@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files/descriptor.h"
 #include "platform/files/write_all.h"
 
 namespace qm {
@@ -31,26 +32,6 @@ constexpr size_t kTemporarySuffix = 6;
 // also carries this extended attribute, whose value is the name of the
 // file it is to replace.
 constexpr char kTemporaryAttribute[] = "user.quillmere.temporary-of";
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, giving close's own result: a delayed write error shows here.
-  int Close() {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    return rc;
-  }
-
- private:
-  int fd_;
-};
 
 // The permissions, the bytes, and both on the disk.
 int Fill(int fd, std::string_view bytes, mode_t mode) {

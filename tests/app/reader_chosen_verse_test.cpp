@@ -17,6 +17,7 @@
 
 using reader_test::ActiveWindowCaption;
 using reader_test::ActiveWindowText;
+using reader_test::OpenDatabasePage;
 using reader_test::ReaderTest;
 
 namespace {
@@ -52,14 +53,6 @@ POINT SearchButton() {
   CRect r;
   search->GetDlgItem(IDC_SEARCH)->GetWindowRect(&r);
   return r.CenterPoint();
-}
-
-// The Database page of the options sheet open now, shown; or null.
-CDBPage* OpenDatabasePage() {
-  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-  if (!sheet) return nullptr;
-  sheet->SetActivePage(sheet->GetPageCount() - 1);
-  return dynamic_cast<CDBPage*>(sheet->GetActivePage());
 }
 
 }  // namespace

@@ -13,19 +13,12 @@
 
 using reader_test::ActiveWindowCaption;
 using reader_test::ActiveWindowText;
+using reader_test::OpenDatabasePage;
 using reader_test::ReaderTest;
 
 namespace {
 
 std::string Utf8(const std::u16string& text) { return CString(text.c_str()).ToUtf8(); }
-
-// The Database page of the options sheet open now, shown; or null.
-CDBPage* OpenDatabasePage() {
-  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-  if (!sheet) return nullptr;
-  sheet->SetActivePage(sheet->GetPageCount() - 1);
-  return dynamic_cast<CDBPage*>(sheet->GetActivePage());
-}
 
 }  // namespace
 

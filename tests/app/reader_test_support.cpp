@@ -32,6 +32,13 @@ std::u16string ActiveWindowCaption() {
   return buffer;
 }
 
+CDBPage* OpenDatabasePage() {
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+  if (!sheet) return nullptr;
+  sheet->SetActivePage(sheet->GetPageCount() - 1);
+  return dynamic_cast<CDBPage*>(sheet->GetActivePage());
+}
+
 void ReaderTest::SetUp() {
   if (UsesFixtureDatabases()) {
     static const bool written = (fixtures::WriteFixtureDatabases(), true);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/reader_dlg.h"
+#include "options/db_page.h"
 #include "platform/backend/test_driver.h"
 #include "settings/reader_settings.h"
 
@@ -23,6 +24,8 @@ inline constexpr int kWorkAreaTop = 26;
 std::u16string ActiveWindowText();
 // The caption of the active window.
 std::u16string ActiveWindowCaption();
+// The Database page of the options sheet open now, shown; or null.
+CDBPage* OpenDatabasePage();
 
 class ReaderTest : public ::testing::Test {
  protected:

@@ -20,24 +20,13 @@ inline constexpr uid_t kOtherUser = 65534;
 // Runs check() in the child as user 65534 and gives what it returned:
 // empty when all was as expected, else what was not.
 inline std::string AsOtherUser(const std::function<std::string()>& check) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no child process";
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string answer;
+  return AnswerFromChild([&]() -> std::string {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
                              ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)) {
-      answer = "could not become user 65534";
-    } else {
-      answer = check();
+      return "could not become user 65534";
     }
-    WriteAnswer(fds[1], answer);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  return ReadAnswer(fds[0], child);
+    return check();
+  });
 }
 
 }  // namespace qmtest

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 namespace qmtest {
@@ -32,6 +33,26 @@ inline std::string ReadAnswer(int fd, pid_t child) {
   ::waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the check's process ended abnormally";
   return answer;
+}
+
+// Runs `body` in a forked child and gives what it returned: the whole
+// round trip of the two above.
+inline std::string AnswerFromChild(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return "no child process";
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    WriteAnswer(fds[1], body());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  return ReadAnswer(fds[0], child);
 }
 
 }  // namespace qmtest

@@ -64,12 +64,7 @@ inline void FillUp(const std::string& folder) {
 inline std::string WithFullDisk(const std::string& folder,
                                 const std::function<void(const std::string&)>& prepare,
                                 const std::function<std::string(const FullDisk&)>& check) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no child process";
-  if (child == 0) {
-    ::close(fds[0]);
+  return AnswerFromChild([&]() -> std::string {
     FullDisk disk{folder, 0};
     const bool mounted = full_disk_detail::MountSmallTmpfs(folder);
     prepare(folder);
@@ -82,11 +77,8 @@ inline std::string WithFullDisk(const std::string& folder,
       ::setrlimit(RLIMIT_FSIZE, &oneByte);
       disk.error = EFBIG;
     }
-    WriteAnswer(fds[1], check(disk));
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  return ReadAnswer(fds[0], child);
+    return check(disk);
+  });
 }
 
 }  // namespace qmtest

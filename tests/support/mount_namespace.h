@@ -35,25 +35,13 @@ inline bool MountTmpfs(const std::string& folder) {
 // failed" when mount() returned false.
 inline std::string InMountNamespace(const std::function<bool()>& mount,
                                     const std::function<std::string()>& check) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no child process";
-  if (child == 0) {
-    ::close(fds[0]);
-    std::string answer;
+  return AnswerFromChild([&]() -> std::string {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      answer = kNoMountNamespace;
-    } else if (!mount()) {
-      answer = "mount failed";
-    } else {
-      answer = check();
+      return kNoMountNamespace;
     }
-    WriteAnswer(fds[1], answer);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  return ReadAnswer(fds[0], child);
+    if (!mount()) return "mount failed";
+    return check();
+  });
 }
 
 }  // namespace qmtest

@@ -9,26 +9,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/descriptor.h"
+
 namespace {
+
+using qm::Descriptor;
 
 constexpr size_t kBlockEntrySize = 12;
 constexpr size_t kPlaceEntrySize = 10;
 constexpr std::uint64_t kMostExpansion = 1032;
-
-// A file descriptor closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The whole file, read with as few calls as its size allows.
 bool ReadWhole(const std::string& path, std::string& contents) {
